@@ -1,0 +1,94 @@
+// What the platform layer offers beyond the Win32-shaped calls: choosing the clock and the driver,
+// handing a frame to the screen, feeding input in, and the Linux ends of files, modules and processes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "vantor/win32.h"
+
+namespace vt {
+
+// ---------------------------------------------------------------------------------------------
+// Clock. GetTickCount and Sleep go through one clock. The real one is monotonic milliseconds; the
+// virtual one advances only through Sleep or AdvanceClock, so that waits in tests take no time.
+// ---------------------------------------------------------------------------------------------
+void UseVirtualClock(bool on);
+bool UsingVirtualClock();
+void AdvanceClock(DWORD milliseconds);  // virtual clock only; wraps as the tick count does
+void SetVirtualTime(DWORD milliseconds);
+
+// ---------------------------------------------------------------------------------------------
+// Driver. The desktop behind the Win32 layer: "headless" (simulated, for tests and servers) or
+// "sdl" (a real window). Chosen at the first platform call from VANTOR_DRIVER, else "sdl" where a
+// display exists and "headless" otherwise. SelectDriver replaces the driver (tests call it first);
+// it answers false for an unknown name or a driver that cannot start, keeping the current one.
+// ---------------------------------------------------------------------------------------------
+bool SelectDriver(std::string_view name);
+const char* DriverName();
+// Tears down every window, the message queue and the driver; the next platform call starts afresh
+// with a new driver. Tests call it between cases.
+void ResetPlatform();
+
+// ---------------------------------------------------------------------------------------------
+// Presentation: a backend hands the platform a frame for a window's client area.
+// ---------------------------------------------------------------------------------------------
+enum class PixelFormat : std::uint8_t {
+  RGB565,    // 16 bits per pixel
+  XRGB8888,  // 32 bits per pixel, blue in the low byte
+};
+struct FrameView {
+  const void* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int pitch = 0;  // bytes per row
+  PixelFormat format = PixelFormat::XRGB8888;
+};
+// Shows the frame in the client area of hwnd (scaled to it where the sizes differ). False for a
+// window that does not exist or an empty frame.
+bool PresentFrame(HWND hwnd, const FrameView& frame);
+
+// ---------------------------------------------------------------------------------------------
+// Input: what a driver (or a test, through the headless driver) reports happened on the desktop.
+// The platform turns it into the messages the desktop sends: mouse messages to the window under
+// the cursor (or the capture), key messages to the focus window (WM_SYSKEYDOWN while Alt is held),
+// WM_ACTIVATEAPP on activation changes, WM_CLOSE from the close box, WM_DISPLAYCHANGE on a new mode.
+// Coordinates are screen coordinates.
+// ---------------------------------------------------------------------------------------------
+namespace input {
+enum class Button : std::uint8_t { Left, Right, Middle };
+void MouseMove(int x, int y);
+void MouseButton(Button button, bool down);
+void Key(int virtualKey, bool down);  // auto-repeat: down again without an up
+void Text(std::string_view utf8);     // characters the keyboard produced outside key messages
+void Activate(HWND hwnd, bool active);
+void CloseRequested(HWND hwnd);
+void Minimize(HWND hwnd);
+void Restore(HWND hwnd);
+void WindowMovedByUser(HWND hwnd, int x, int y);  // new top-left of the window rectangle
+void DisplayChanged();                            // the driver's desktop mode changed
+}  // namespace input
+
+// ---------------------------------------------------------------------------------------------
+// Files and paths. '\' becomes '/'; a path that starts with a drive letter ("C:") is taken as
+// absolute from the root of the file system.
+// ---------------------------------------------------------------------------------------------
+std::string NativePath(std::string_view path);
+std::FILE* OpenFile(const char* path, const char* mode);  // fopen over NativePath
+std::string ExecutablePath();                              // full path of the running program
+
+// ---------------------------------------------------------------------------------------------
+// Processes: a program started without a shell, each argument passed unchanged. The handle is
+// waitable (WaitForSingleObject) and becomes set when the process ends; CloseHandle frees it.
+// Null when the program cannot be started.
+// ---------------------------------------------------------------------------------------------
+HANDLE StartProcess(const std::string& program, const std::string& argument);
+
+// ---------------------------------------------------------------------------------------------
+// Warnings: a box with an OK button. The SDL driver shows a real message box; the headless
+// driver records it and returns at once.
+// ---------------------------------------------------------------------------------------------
+void ShowWarningBox(const char* caption, const char* text);
+
+}  // namespace vt
