@@ -28,7 +28,8 @@ void SetVirtualTime(DWORD milliseconds);
 bool SelectDriver(std::string_view name);
 const char* DriverName();
 // Tears down every window, the message queue and the driver; the next platform call starts afresh
-// with a new driver. Tests call it between cases.
+// with a new driver. Tests call it between cases. No window hears of it (no WM_DESTROY), and
+// window classes stay registered.
 void ResetPlatform();
 
 // ---------------------------------------------------------------------------------------------

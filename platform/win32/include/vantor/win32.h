@@ -214,7 +214,7 @@ constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
 constexpr UINT WM_DISPLAYCHANGE = 0x007E;
 constexpr UINT WM_NCCREATE = 0x0081;
 constexpr UINT WM_NCDESTROY = 0x0082;
-constexpr UINT WM_NCMOUSEMOVE = 0x00A0;
+constexpr UINT WM_NCMOUSEMOVE = 0x00A0;  // wParam: HTCAPTION or HTBORDER
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
@@ -277,6 +277,7 @@ constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
 constexpr DWORD WS_OVERLAPPEDWINDOW =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 constexpr DWORD WS_EX_TOPMOST = 0x00000008;
+constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
 constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
 
 // Dialog-template and control styles.
@@ -335,6 +336,11 @@ constexpr WPARAM MK_RBUTTON = 0x0002;
 constexpr WPARAM MK_SHIFT = 0x0004;
 constexpr WPARAM MK_CONTROL = 0x0008;
 constexpr WPARAM MK_MBUTTON = 0x0010;
+
+// Hit-test codes (WM_NCMOUSEMOVE).
+constexpr WPARAM HTCLIENT = 1;
+constexpr WPARAM HTCAPTION = 2;
+constexpr WPARAM HTBORDER = 18;
 
 // PeekMessage flags.
 constexpr UINT PM_NOREMOVE = 0x0000;
@@ -487,9 +493,19 @@ constexpr LONG ERROR_MORE_DATA = 234;
 constexpr LONG ERROR_NO_MORE_ITEMS = 259;
 constexpr LONG ERROR_MOD_NOT_FOUND = 126;
 constexpr LONG ERROR_PROC_NOT_FOUND = 127;
+constexpr LONG ERROR_GEN_FAILURE = 31;
+constexpr LONG ERROR_FILE_EXISTS = 80;
+constexpr LONG ERROR_DISK_FULL = 112;
+constexpr LONG ERROR_INSUFFICIENT_BUFFER = 122;
+constexpr LONG ERROR_DIR_NOT_EMPTY = 145;
+constexpr LONG ERROR_KEY_DELETED = 1018;
+constexpr LONG ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
+constexpr LONG ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
+constexpr LONG ERROR_RESOURCE_ENUM_USER_STOP = 15106;
 constexpr LONG ERROR_CLASS_ALREADY_EXISTS = 1410;
 constexpr LONG ERROR_INVALID_WINDOW_HANDLE = 1400;
 constexpr LONG ERROR_CANNOT_FIND_WND_CLASS = 1407;
+constexpr LONG ERROR_NOT_ENOUGH_QUOTA = 1816;  // too many windows or queued messages
 
 // Files.
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
@@ -640,6 +656,6 @@ BOOL CopyFileA(LPCSTR from, LPCSTR to, BOOL failIfExists);
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
 DWORD GetTempPathA(DWORD size, LPSTR buffer);
 
-// Waitable handles (processes started by the platform, see vantor/process.h).
+// Waitable handles (processes started by the platform, see vt::StartProcess in vantor/platform.h).
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 BOOL CloseHandle(HANDLE handle);

@@ -1,0 +1,40 @@
+// Helpers shared by the registry, files, modules, resources and processes: error codes from errno,
+// handle values, Win32-style string copies, and the module lookups the resource code needs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "vantor/win32.h"
+
+struct link_map;
+
+namespace vt::system {
+
+// The Win32 error for an errno value; for ENOENT the path tells a missing file from a missing
+// folder, as Win32 does (ERROR_FILE_NOT_FOUND against ERROR_PATH_NOT_FOUND).
+DWORD ErrorFromErrno(int error, std::string_view nativePath = {});
+
+// Opaque handle values: the top byte names the kind, so a handle of one kind never passes for
+// another, and values are never reused within a process.
+enum class HandleKind : std::uint8_t { Key = 1, Module = 2, Process = 3, Icon = 4, Cursor = 5 };
+std::uintptr_t NewHandleValue(HandleKind kind);
+
+// Copies text into a caller's buffer the way GetCurrentDirectoryA and GetTempPathA do: the length
+// without the terminator when it fits, else the size needed including it (buffer untouched).
+DWORD CopyPathOut(const std::string& text, DWORD size, LPSTR buffer);
+
+// ASCII case-insensitive comparisons, as Win32 compares key, value, module and resource names.
+bool EqualNoCase(std::string_view a, std::string_view b);
+bool LessNoCase(std::string_view a, std::string_view b);
+
+// The folder of the running program, without a trailing '/'.
+std::string ExecutableDirectory();
+
+// Loader map of a module handle (null: the executable); null for a handle that is not loaded.
+const link_map* LinkMapOf(HMODULE module);
+// Loader map of the object that holds the address; null when no loaded object holds it.
+const link_map* LinkMapHolding(const void* address);
+
+}  // namespace vt::system
