@@ -1,0 +1,94 @@
+// Row kernels behind blit.h: one row of n pixels at a time, pointers already at the first pixel.
+// Each has a scalar form (the definition of the result) and, where the machine has SSE2, a vector
+// form that gives the same bits.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "vantor/backend.h"
+
+namespace plane::blit::rows {
+
+inline std::uint16_t Load16(const std::uint8_t* p) {
+  std::uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+inline std::uint32_t Load32(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+inline void Store16(std::uint8_t* p, std::uint32_t v) {
+  const auto w = static_cast<std::uint16_t>(v);
+  std::memcpy(p, &w, 2);
+}
+inline void Store32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+
+// (s * w + d * (255 - w) + 127) / 255 without the division: exact for every 8-bit input.
+inline std::uint32_t Mix(std::uint32_t s, std::uint32_t d, std::uint32_t w) {
+  const std::uint32_t t = s * w + d * (255 - w) + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+inline std::uint32_t Blend565(std::uint32_t s, std::uint32_t d, std::uint32_t w) {
+  return Mix(s >> 11, d >> 11, w) << 11 | Mix((s >> 5) & 63, (d >> 5) & 63, w) << 5 | Mix(s & 31, d & 31, w);
+}
+
+inline std::uint32_t Blend8888(std::uint32_t s, std::uint32_t d, std::uint32_t w) {
+  std::uint32_t r = 0;
+  for (int shift = 0; shift < 32; shift += 8) r |= Mix((s >> shift) & 255, (d >> shift) & 255, w) << shift;
+  return r;
+}
+
+// A mask value scaled by a constant alpha percent (1..99).
+inline std::uint32_t Scale(std::uint32_t w, int percent) {
+  return (w * static_cast<std::uint32_t>(percent) + 50) / 100;
+}
+
+constexpr std::uint32_t kColourBits32 = 0xFFFFFF;
+
+// Sixteen bytes: one vector load and store.
+inline void Copy16Bytes(std::uint8_t* d, const std::uint8_t* s) { std::memcpy(d, s, 16); }
+
+// Whether the kernels may use AVX2 (on by default where the processor has it). The vector widths
+// must agree bit for bit; tests turn it off to check the narrower paths.
+bool Avx2Enabled();
+void EnableAvx2(bool on);  // ignored where the processor lacks it
+
+// Copies the pixels that differ from the key.
+void Key16(std::uint8_t* d, const std::uint8_t* s, int n, std::uint32_t key);
+void Key32(std::uint8_t* d, const std::uint8_t* s, int n, std::uint32_t key);
+// Blends every pixel with weight w (1..254), skipping keyed ones when keyed.
+void Const16(std::uint8_t* d, const std::uint8_t* s, int n, int w, bool keyed, std::uint32_t key);
+void Const32(std::uint8_t* d, const std::uint8_t* s, int n, int w, bool keyed, std::uint32_t key);
+// Blends with the mask's weights, scaled by percent (0: unscaled), skipping keyed pixels.
+void Mask16(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int n, int percent, bool keyed,
+            std::uint32_t key);
+void Mask32(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int n, int percent, bool keyed,
+            std::uint32_t key);
+// Pixel reads; m null without a mask.
+void Read16(const std::uint8_t* s, const std::uint8_t* m, int n, bool keyed, std::uint32_t key, MvPixel* out);
+void Read32(const std::uint8_t* s, const std::uint8_t* m, int n, bool keyed, std::uint32_t key, MvPixel* out);
+
+#if defined(__x86_64__) || defined(__i386__)
+#define PLANE_BLIT_X86 1
+// The AVX2 kernels, for processors that have it (Avx2Enabled).
+namespace avx2 {
+void Key16(std::uint8_t* d, const std::uint8_t* s, int n, std::uint32_t key);
+void Key32(std::uint8_t* d, const std::uint8_t* s, int n, std::uint32_t key);
+void Const16(std::uint8_t* d, const std::uint8_t* s, int n, int w, bool keyed, std::uint32_t key);
+void Const32(std::uint8_t* d, const std::uint8_t* s, int n, int w, bool keyed, std::uint32_t key);
+void Mask16(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int n, int percent, bool keyed,
+           std::uint32_t key);
+void Mask32(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int n, int percent, bool keyed,
+           std::uint32_t key);
+void Read16(const std::uint8_t* s, const std::uint8_t* m, int n, bool keyed, std::uint32_t key, MvPixel* out);
+void Read32(const std::uint8_t* s, const std::uint8_t* m, int n, bool keyed, std::uint32_t key, MvPixel* out);
+}  // namespace avx2
+#else
+#define PLANE_BLIT_X86 0
+#endif
+
+}  // namespace plane::blit::rows

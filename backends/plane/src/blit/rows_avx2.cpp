@@ -1,0 +1,198 @@
+// The row kernels' AVX2 steps: the SSE2 steps of rows.cpp at twice the width, compiled for AVX2
+// function by function and chosen at run time, so that the program still runs on older
+// processors. AVX2 packs and unpacks within 128-bit halves; the weight spreading follows the same
+// halves, so pixels keep their places.
+#include "blit/rows.h"
+
+#include "blit/rows_sse2.h"
+
+#if PLANE_BLIT_X86
+#include <immintrin.h>
+
+#define PLANE_AVX2 __attribute__((target("avx2")))
+
+namespace plane::blit::rows::avx2 {
+namespace {
+
+PLANE_AVX2 inline __m256i LoadU(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
+PLANE_AVX2 inline void StoreU(void* p, __m256i v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
+PLANE_AVX2 inline __m256i Select(__m256i take, __m256i a, __m256i b) { return _mm256_blendv_epi8(b, a, take); }
+
+PLANE_AVX2 inline __m256i Mix16(__m256i s, __m256i d, __m256i w) {
+  const __m256i iw = _mm256_sub_epi16(_mm256_set1_epi16(255), w);
+  __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(s, w), _mm256_mullo_epi16(d, iw));
+  t = _mm256_add_epi16(t, _mm256_set1_epi16(128));
+  return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
+}
+
+PLANE_AVX2 inline __m256i Blend565x16(__m256i s, __m256i d, __m256i w) {
+  const __m256i m5 = _mm256_set1_epi16(31), m6 = _mm256_set1_epi16(63);
+  const __m256i r = Mix16(_mm256_srli_epi16(s, 11), _mm256_srli_epi16(d, 11), w);
+  const __m256i g = Mix16(_mm256_and_si256(_mm256_srli_epi16(s, 5), m6), _mm256_and_si256(_mm256_srli_epi16(d, 5), m6), w);
+  const __m256i b = Mix16(_mm256_and_si256(s, m5), _mm256_and_si256(d, m5), w);
+  return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b);
+}
+
+PLANE_AVX2 inline __m256i Blend8888x8(__m256i s, __m256i d, __m256i wlo, __m256i whi) {
+  const __m256i z = _mm256_setzero_si256();
+  const __m256i lo = Mix16(_mm256_unpacklo_epi8(s, z), _mm256_unpacklo_epi8(d, z), wlo);
+  const __m256i hi = Mix16(_mm256_unpackhi_epi8(s, z), _mm256_unpackhi_epi8(d, z), whi);
+  return _mm256_packus_epi16(lo, hi);
+}
+
+PLANE_AVX2 inline __m256i SpreadLo(__m256i w32) {
+  const __m256i a = _mm256_unpacklo_epi32(w32, w32);
+  return _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+}
+PLANE_AVX2 inline __m256i SpreadHi(__m256i w32) {
+  const __m256i a = _mm256_unpackhi_epi32(w32, w32);
+  return _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+}
+
+// (w * percent + 50) / 100 per 16-bit lane (also right for 32-bit lanes whose top halves are 0
+// in w, percent and fifty).
+PLANE_AVX2 inline __m256i Scale(__m256i w, __m256i percent, __m256i fifty) {
+  const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(w, percent), fifty);
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(41944))), 6);
+}
+
+PLANE_AVX2 inline __m256i Transparency8(__m256i colour, const std::uint8_t* m, bool keyed, __m256i kv) {
+  const __m256i z = _mm256_setzero_si256();
+  __m256i t = z;
+  if (m) {
+    const __m256i w = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m)));
+    t = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_set1_epi32(255), w), _mm256_cmpeq_epi32(w, z));
+  }
+  if (keyed) t = Select(_mm256_cmpeq_epi32(colour, kv), _mm256_set1_epi32(static_cast<int>(kTransparentPixel)), t);
+  return t;
+}
+
+PLANE_AVX2 inline void StorePixels8(MvPixel* out, __m256i colour, __m256i t) {
+  const __m256i lo = _mm256_unpacklo_epi32(colour, t), hi = _mm256_unpackhi_epi32(colour, t);
+  StoreU(out, _mm256_permute2x128_si256(lo, hi, 0x20));
+  StoreU(out + 4, _mm256_permute2x128_si256(lo, hi, 0x31));
+}
+
+}  // namespace
+
+PLANE_AVX2 void Key16(std::uint8_t* d, const std::uint8_t* s, int n, std::uint32_t key) {
+  const __m256i kv = _mm256_set1_epi16(static_cast<short>(key));
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m256i sv = LoadU(s + 2 * i);
+    const __m256i k = _mm256_cmpeq_epi16(sv, kv);
+    const int bits = _mm256_movemask_epi8(k);
+    if (bits == -1) continue;
+    StoreU(d + 2 * i, bits == 0 ? sv : Select(k, LoadU(d + 2 * i), sv));
+  }
+  Key16From(i, d, s, n, key);
+}
+
+PLANE_AVX2 void Key32(std::uint8_t* d, const std::uint8_t* s, int n, std::uint32_t key) {
+  const __m256i kv = _mm256_set1_epi32(static_cast<int>(key)), cm = _mm256_set1_epi32(kColourBits32);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sv = LoadU(s + 4 * i);
+    const __m256i k = _mm256_cmpeq_epi32(_mm256_and_si256(sv, cm), kv);
+    const int bits = _mm256_movemask_epi8(k);
+    if (bits == -1) continue;
+    StoreU(d + 4 * i, bits == 0 ? sv : Select(k, LoadU(d + 4 * i), sv));
+  }
+  Key32From(i, d, s, n, key);
+}
+
+PLANE_AVX2 void Const16(std::uint8_t* d, const std::uint8_t* s, int n, int w, bool keyed, std::uint32_t key) {
+  const __m256i wv = _mm256_set1_epi16(static_cast<short>(w)), kv = _mm256_set1_epi16(static_cast<short>(key));
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m256i sv = LoadU(s + 2 * i), dv = LoadU(d + 2 * i);
+    __m256i r = Blend565x16(sv, dv, wv);
+    if (keyed) r = Select(_mm256_cmpeq_epi16(sv, kv), dv, r);
+    StoreU(d + 2 * i, r);
+  }
+  Const16From(i, d, s, n, w, keyed, key);
+}
+
+PLANE_AVX2 void Const32(std::uint8_t* d, const std::uint8_t* s, int n, int w, bool keyed, std::uint32_t key) {
+  const __m256i wv = _mm256_set1_epi16(static_cast<short>(w));
+  const __m256i kv = _mm256_set1_epi32(static_cast<int>(key)), cm = _mm256_set1_epi32(kColourBits32);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sv = LoadU(s + 4 * i), dv = LoadU(d + 4 * i);
+    __m256i r = Blend8888x8(sv, dv, wv, wv);
+    if (keyed) r = Select(_mm256_cmpeq_epi32(_mm256_and_si256(sv, cm), kv), dv, r);
+    StoreU(d + 4 * i, r);
+  }
+  Const32From(i, d, s, n, w, keyed, key);
+}
+
+PLANE_AVX2 void Mask16(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int n, int percent, bool keyed,
+                      std::uint32_t key) {
+  const __m256i pv = _mm256_set1_epi16(static_cast<short>(percent)), fifty = _mm256_set1_epi16(50);
+  const __m256i kv = _mm256_set1_epi16(static_cast<short>(key));
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m128i mv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i));
+    if (_mm_testz_si128(mv, mv)) continue;
+    const __m256i sv = LoadU(s + 2 * i);
+    if (percent == 0 && !keyed && _mm_movemask_epi8(_mm_cmpeq_epi8(mv, _mm_set1_epi8(-1))) == 0xFFFF) {
+      StoreU(d + 2 * i, sv);
+      continue;
+    }
+    __m256i w = _mm256_cvtepu8_epi16(mv);
+    if (percent) w = Scale(w, pv, fifty);
+    if (keyed) w = _mm256_andnot_si256(_mm256_cmpeq_epi16(sv, kv), w);
+    StoreU(d + 2 * i, Blend565x16(sv, LoadU(d + 2 * i), w));
+  }
+  Mask16From(i, d, s, m, n, percent, keyed, key);
+}
+
+PLANE_AVX2 void Mask32(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int n, int percent, bool keyed,
+                      std::uint32_t key) {
+  const __m256i pv = _mm256_set1_epi32(percent), fifty = _mm256_set1_epi32(50);
+  const __m256i kv = _mm256_set1_epi32(static_cast<int>(key)), cm = _mm256_set1_epi32(kColourBits32);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t bits;
+    std::memcpy(&bits, m + i, 8);
+    if (bits == 0) continue;
+    const __m256i sv = LoadU(s + 4 * i);
+    if (bits == ~std::uint64_t{0} && percent == 0 && !keyed) {
+      StoreU(d + 4 * i, sv);
+      continue;
+    }
+    __m256i w = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(bits)));
+    if (percent) w = Scale(w, pv, fifty);
+    if (keyed) w = _mm256_andnot_si256(_mm256_cmpeq_epi32(_mm256_and_si256(sv, cm), kv), w);
+    StoreU(d + 4 * i, Blend8888x8(sv, LoadU(d + 4 * i), SpreadLo(w), SpreadHi(w)));
+  }
+  Mask32From(i, d, s, m, n, percent, keyed, key);
+}
+
+PLANE_AVX2 void Read16(const std::uint8_t* s, const std::uint8_t* m, int n, bool keyed, std::uint32_t key,
+                      MvPixel* out) {
+  const __m256i kv = _mm256_set1_epi32(static_cast<int>(key));
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m256i sv = LoadU(s + 2 * i);
+    const __m256i lo = _mm256_cvtepu16_epi32(_mm256_castsi256_si128(sv));
+    const __m256i hi = _mm256_cvtepu16_epi32(_mm256_extracti128_si256(sv, 1));
+    StorePixels8(out + i, lo, Transparency8(lo, m ? m + i : nullptr, keyed, kv));
+    StorePixels8(out + i + 8, hi, Transparency8(hi, m ? m + i + 8 : nullptr, keyed, kv));
+  }
+  Read16From(i, s, m, n, keyed, key, out);
+}
+
+PLANE_AVX2 void Read32(const std::uint8_t* s, const std::uint8_t* m, int n, bool keyed, std::uint32_t key,
+                      MvPixel* out) {
+  const __m256i kv = _mm256_set1_epi32(static_cast<int>(key)), cm = _mm256_set1_epi32(kColourBits32);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i c = _mm256_and_si256(LoadU(s + 4 * i), cm);
+    StorePixels8(out + i, c, Transparency8(c, m ? m + i : nullptr, keyed, kv));
+  }
+  Read32From(i, s, m, n, keyed, key, out);
+}
+
+}  // namespace plane::blit::rows::avx2
+#endif

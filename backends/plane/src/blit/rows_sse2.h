@@ -1,0 +1,260 @@
+// The SSE2 steps and scalar steps of the row kernels, shared by the plain kernels (rows.cpp) and
+// the AVX2 ones (rows_avx2.cpp), which finish their rows with them. Each XFrom(i, ...) draws
+// pixels i..n-1 of the row; the caller has already narrowed the key to the format's bits.
+#pragma once
+
+#include "blit/rows.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define PLANE_BLIT_SSE2 1
+#else
+#define PLANE_BLIT_SSE2 0
+#endif
+
+namespace plane::blit::rows {
+
+// One pixel of each kernel; the vector loops must give the same bits.
+inline void KeyPixel16(std::uint8_t* d, const std::uint8_t* s, std::uint32_t key) {
+  const std::uint32_t p = Load16(s);
+  if (p != key) Store16(d, p);
+}
+inline void KeyPixel32(std::uint8_t* d, const std::uint8_t* s, std::uint32_t key) {
+  const std::uint32_t p = Load32(s);
+  if ((p & kColourBits32) != key) Store32(d, p);
+}
+inline void MaskPixel16(std::uint8_t* d, const std::uint8_t* s, std::uint32_t w, bool keyed, std::uint32_t key) {
+  const std::uint32_t p = Load16(s);
+  if (w == 0 || (keyed && p == key)) return;
+  Store16(d, w == 255 ? p : Blend565(p, Load16(d), w));
+}
+inline void MaskPixel32(std::uint8_t* d, const std::uint8_t* s, std::uint32_t w, bool keyed, std::uint32_t key) {
+  const std::uint32_t p = Load32(s);
+  if (w == 0 || (keyed && (p & kColourBits32) == key)) return;
+  Store32(d, w == 255 ? p : Blend8888(p, Load32(d), w));
+}
+inline std::uint32_t Transparency(const std::uint8_t* m, int i, bool isKey) {
+  if (isKey) return kTransparentPixel;
+  if (!m) return 0;
+  return m[i] == 0 ? kTransparentPixel : 255u - m[i];
+}
+
+#if PLANE_BLIT_SSE2
+inline __m128i LoadU(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+inline void StoreU(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+inline __m128i Select(__m128i take, __m128i a, __m128i b) {  // take ? a : b
+  return _mm_or_si128(_mm_and_si128(take, a), _mm_andnot_si128(take, b));
+}
+
+// Mix on 16-bit lanes: (s * w + d * (255 - w) + 128) * 257 >> 16, which fits 16 bits. Of the
+// forms tried this one, three multiplies and no shifts, ran fastest.
+inline __m128i Mix16(__m128i s, __m128i d, __m128i w) {
+  const __m128i iw = _mm_sub_epi16(_mm_set1_epi16(255), w);
+  __m128i t = _mm_add_epi16(_mm_mullo_epi16(s, w), _mm_mullo_epi16(d, iw));
+  t = _mm_add_epi16(t, _mm_set1_epi16(128));
+  return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
+}
+
+// Eight 565 pixels, one weight per 16-bit lane: the three channels apart, then together again.
+inline __m128i Blend565x8(__m128i s, __m128i d, __m128i w) {
+  const __m128i m5 = _mm_set1_epi16(31), m6 = _mm_set1_epi16(63);
+  const __m128i r = Mix16(_mm_srli_epi16(s, 11), _mm_srli_epi16(d, 11), w);
+  const __m128i g = Mix16(_mm_and_si128(_mm_srli_epi16(s, 5), m6), _mm_and_si128(_mm_srli_epi16(d, 5), m6), w);
+  const __m128i b = Mix16(_mm_and_si128(s, m5), _mm_and_si128(d, m5), w);
+  return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
+}
+
+// Four 32-bit pixels; wlo / whi hold the weights of pixels 0-1 / 2-3, one per channel lane.
+inline __m128i Blend8888x4(__m128i s, __m128i d, __m128i wlo, __m128i whi) {
+  const __m128i z = _mm_setzero_si128();
+  const __m128i lo = Mix16(_mm_unpacklo_epi8(s, z), _mm_unpacklo_epi8(d, z), wlo);
+  const __m128i hi = Mix16(_mm_unpackhi_epi8(s, z), _mm_unpackhi_epi8(d, z), whi);
+  return _mm_packus_epi16(lo, hi);
+}
+
+// Weights in 32-bit lanes to one 16-bit lane per channel: pixels 0-1 and pixels 2-3.
+inline __m128i SpreadLo(__m128i w32) {
+  const __m128i a = _mm_unpacklo_epi32(w32, w32);
+  return _mm_or_si128(a, _mm_slli_epi32(a, 16));
+}
+inline __m128i SpreadHi(__m128i w32) {
+  const __m128i a = _mm_unpackhi_epi32(w32, w32);
+  return _mm_or_si128(a, _mm_slli_epi32(a, 16));
+}
+
+// (w * percent + 50) / 100 on 16-bit lanes: the division as a multiply, exact below 43700.
+inline __m128i Scale16(__m128i w, __m128i percent) {
+  const __m128i x = _mm_add_epi16(_mm_mullo_epi16(w, percent), _mm_set1_epi16(50));
+  return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(41944))), 6);
+}
+#endif
+
+
+inline void Key16From(int i, std::uint8_t* d, const std::uint8_t* s, int n, std::uint32_t key) {
+#if PLANE_BLIT_SSE2
+  const __m128i kv = _mm_set1_epi16(static_cast<short>(key));
+  for (; i + 8 <= n; i += 8) {
+    const __m128i sv = LoadU(s + 2 * i);
+    const __m128i k = _mm_cmpeq_epi16(sv, kv);
+    const int bits = _mm_movemask_epi8(k);
+    if (bits == 0xFFFF) continue;
+    if (bits == 0) {
+      StoreU(d + 2 * i, sv);
+      continue;
+    }
+    StoreU(d + 2 * i, Select(k, LoadU(d + 2 * i), sv));
+  }
+#endif
+  for (; i < n; ++i) KeyPixel16(d + 2 * i, s + 2 * i, key);
+}
+
+inline void Key32From(int i, std::uint8_t* d, const std::uint8_t* s, int n, std::uint32_t key) {
+#if PLANE_BLIT_SSE2
+  const __m128i kv = _mm_set1_epi32(static_cast<int>(key)), cm = _mm_set1_epi32(kColourBits32);
+  for (; i + 4 <= n; i += 4) {
+    const __m128i sv = LoadU(s + 4 * i);
+    const __m128i k = _mm_cmpeq_epi32(_mm_and_si128(sv, cm), kv);
+    const int bits = _mm_movemask_epi8(k);
+    if (bits == 0xFFFF) continue;
+    if (bits == 0) {
+      StoreU(d + 4 * i, sv);
+      continue;
+    }
+    StoreU(d + 4 * i, Select(k, LoadU(d + 4 * i), sv));
+  }
+#endif
+  for (; i < n; ++i) KeyPixel32(d + 4 * i, s + 4 * i, key);
+}
+
+inline void Const16From(int i, std::uint8_t* d, const std::uint8_t* s, int n, int w, bool keyed, std::uint32_t key) {
+#if PLANE_BLIT_SSE2
+  const __m128i wv = _mm_set1_epi16(static_cast<short>(w)), kv = _mm_set1_epi16(static_cast<short>(key));
+  for (; i + 8 <= n; i += 8) {
+    const __m128i sv = LoadU(s + 2 * i), dv = LoadU(d + 2 * i);
+    __m128i r = Blend565x8(sv, dv, wv);
+    if (keyed) r = Select(_mm_cmpeq_epi16(sv, kv), dv, r);
+    StoreU(d + 2 * i, r);
+  }
+#endif
+  for (; i < n; ++i) MaskPixel16(d + 2 * i, s + 2 * i, static_cast<std::uint32_t>(w), keyed, key);
+}
+
+inline void Const32From(int i, std::uint8_t* d, const std::uint8_t* s, int n, int w, bool keyed, std::uint32_t key) {
+#if PLANE_BLIT_SSE2
+  const __m128i wv = _mm_set1_epi16(static_cast<short>(w));
+  const __m128i kv = _mm_set1_epi32(static_cast<int>(key)), cm = _mm_set1_epi32(kColourBits32);
+  for (; i + 4 <= n; i += 4) {
+    const __m128i sv = LoadU(s + 4 * i), dv = LoadU(d + 4 * i);
+    __m128i r = Blend8888x4(sv, dv, wv, wv);
+    if (keyed) r = Select(_mm_cmpeq_epi32(_mm_and_si128(sv, cm), kv), dv, r);
+    StoreU(d + 4 * i, r);
+  }
+#endif
+  for (; i < n; ++i) MaskPixel32(d + 4 * i, s + 4 * i, static_cast<std::uint32_t>(w), keyed, key);
+}
+
+inline void Mask16From(int i, std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int n, int percent, bool keyed,
+            std::uint32_t key) {
+#if PLANE_BLIT_SSE2
+  const __m128i z = _mm_setzero_si128(), pv = _mm_set1_epi16(static_cast<short>(percent));
+  const __m128i kv = _mm_set1_epi16(static_cast<short>(key));
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t bits;
+    std::memcpy(&bits, m + i, 8);
+    if (bits == 0) continue;
+    const __m128i sv = LoadU(s + 2 * i);
+    if (bits == ~std::uint64_t{0} && percent == 0 && !keyed) {
+      StoreU(d + 2 * i, sv);
+      continue;
+    }
+    __m128i w = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + i)), z);
+    if (percent) w = Scale16(w, pv);
+    if (keyed) w = _mm_andnot_si128(_mm_cmpeq_epi16(sv, kv), w);
+    const __m128i dv = LoadU(d + 2 * i);
+    StoreU(d + 2 * i, Blend565x8(sv, dv, w));
+  }
+#endif
+  for (; i < n; ++i) {
+    const std::uint32_t w = percent ? Scale(m[i], percent) : m[i];
+    MaskPixel16(d + 2 * i, s + 2 * i, w, keyed, key);
+  }
+}
+
+inline void Mask32From(int i, std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int n, int percent, bool keyed,
+            std::uint32_t key) {
+#if PLANE_BLIT_SSE2
+  const __m128i z = _mm_setzero_si128(), pv = _mm_set1_epi16(static_cast<short>(percent));
+  const __m128i kv = _mm_set1_epi32(static_cast<int>(key)), cm = _mm_set1_epi32(kColourBits32);
+  for (; i + 4 <= n; i += 4) {
+    const std::uint32_t bits = Load32(m + i);
+    if (bits == 0) continue;
+    const __m128i sv = LoadU(s + 4 * i);
+    if (bits == 0xFFFFFFFFu && percent == 0 && !keyed) {
+      StoreU(d + 4 * i, sv);
+      continue;
+    }
+    __m128i w = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bits)), z);
+    if (percent) w = Scale16(w, pv);
+    w = _mm_unpacklo_epi16(w, z);
+    if (keyed) w = _mm_andnot_si128(_mm_cmpeq_epi32(_mm_and_si128(sv, cm), kv), w);
+    const __m128i dv = LoadU(d + 4 * i);
+    StoreU(d + 4 * i, Blend8888x4(sv, dv, SpreadLo(w), SpreadHi(w)));
+  }
+#endif
+  for (; i < n; ++i) {
+    const std::uint32_t w = percent ? Scale(m[i], percent) : m[i];
+    MaskPixel32(d + 4 * i, s + 4 * i, w, keyed, key);
+  }
+}
+
+#if PLANE_BLIT_SSE2
+// Transparency of four pixels (32-bit lanes) from their colours and, unless m is null, four mask
+// bytes.
+inline __m128i Transparency4(__m128i colour, const std::uint8_t* m, bool keyed, __m128i kv) {
+  const __m128i z = _mm_setzero_si128();
+  __m128i t = z;
+  if (m) {
+    const __m128i w = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(Load32(m))), z), z);
+    // 255 - w, and one more where w is 0: 256.
+    t = _mm_sub_epi32(_mm_sub_epi32(_mm_set1_epi32(255), w), _mm_cmpeq_epi32(w, z));
+  }
+  if (keyed) t = Select(_mm_cmpeq_epi32(colour, kv), _mm_set1_epi32(static_cast<int>(kTransparentPixel)), t);
+  return t;
+}
+inline void StorePixels4(MvPixel* out, __m128i colour, __m128i t) {
+  StoreU(out, _mm_unpacklo_epi32(colour, t));
+  StoreU(out + 2, _mm_unpackhi_epi32(colour, t));
+}
+#endif
+
+inline void Read16From(int i, const std::uint8_t* s, const std::uint8_t* m, int n, bool keyed, std::uint32_t key, MvPixel* out) {
+#if PLANE_BLIT_SSE2
+  const __m128i z = _mm_setzero_si128(), kv = _mm_set1_epi32(static_cast<int>(key));
+  for (; i + 8 <= n; i += 8) {
+    const __m128i sv = LoadU(s + 2 * i);
+    const __m128i lo = _mm_unpacklo_epi16(sv, z), hi = _mm_unpackhi_epi16(sv, z);
+    StorePixels4(out + i, lo, Transparency4(lo, m ? m + i : nullptr, keyed, kv));
+    StorePixels4(out + i + 4, hi, Transparency4(hi, m ? m + i + 4 : nullptr, keyed, kv));
+  }
+#endif
+  for (; i < n; ++i) {
+    const std::uint32_t p = Load16(s + 2 * i);
+    out[i] = MvPixel{p, Transparency(m, i, keyed && p == key)};
+  }
+}
+
+inline void Read32From(int i, const std::uint8_t* s, const std::uint8_t* m, int n, bool keyed, std::uint32_t key, MvPixel* out) {
+#if PLANE_BLIT_SSE2
+  const __m128i kv = _mm_set1_epi32(static_cast<int>(key)), cm = _mm_set1_epi32(kColourBits32);
+  for (; i + 4 <= n; i += 4) {
+    const __m128i c = _mm_and_si128(LoadU(s + 4 * i), cm);
+    StorePixels4(out + i, c, Transparency4(c, m ? m + i : nullptr, keyed, kv));
+  }
+#endif
+  for (; i < n; ++i) {
+    const std::uint32_t p = Load32(s + 4 * i) & kColourBits32;
+    out[i] = MvPixel{p, Transparency(m, i, keyed && p == key)};
+  }
+}
+
+}  // namespace plane::blit::rows

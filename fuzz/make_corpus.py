@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Writes the fuzzers' seed corpora: a few tiny images of every format the imaging library reads.
+
+Run from anywhere; the files land in corpus/<fuzzer>/ beside this script. Both fuzzers start from
+the same seeds."""
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def png(width, height, colour_type, rows, extra_chunks=()):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    ihdr = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
+    raw = b"".join(b"\0" + row for row in rows)
+    body = chunk(b"IHDR", ihdr)
+    for kind, data in extra_chunks:
+        body += chunk(kind, data)
+    return b"\x89PNG\r\n\x1a\n" + body + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
+
+
+def bmp(width, height, bits, rows):
+    stride = (width * bits // 8 + 3) & ~3
+    pixels = b"".join(row.ljust(stride, b"\0") for row in reversed(rows))
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(pixels), 2835, 2835, 0, 0)
+    head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(pixels), 0, 0, 14 + len(info))
+    return head + info + pixels
+
+
+def bmp_core(width, height):
+    row = b"\x00\x00\xff" * width
+    stride = (len(row) + 3) & ~3
+    pixels = row.ljust(stride, b"\0") * height
+    info = struct.pack("<IHHHH", 12, width, height, 1, 24)
+    return struct.pack("<2sIHHI", b"BM", 26 + len(pixels), 0, 0, 26) + info + pixels
+
+
+def gif_2x1(transparent):
+    ext = b"\x21\xf9\x04\x01\x00\x00\x01\x00" if transparent else b""
+    return (b"GIF89a" + struct.pack("<HHBBB", 2, 1, 0x80, 0, 0) + b"\xff\x00\x00\x00\x00\xff" + ext +
+            b"\x2c" + struct.pack("<HHHHB", 0, 0, 2, 1, 0) + b"\x02\x02\x44\x0a\x00\x3b")
+
+
+def tga(width, height):
+    head = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, width, height, 24, 0)
+    return head + b"\x10\x80\xf0" * (width * height)
+
+
+def jpeg_head():
+    # Markers up to the frame header of an 8 x 8 grey image, then the end: the size reads, the
+    # decode fails.
+    return (b"\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00"
+            b"\xff\xc0\x00\x0b\x08\x00\x08\x00\x08\x01\x01\x11\x00\xff\xd9")
+
+
+# 16 x 8, half red and half blue, as SDL2_image's IMG_SaveJPG wrote it (quality 50).
+JPEG_16X8 = bytes.fromhex(
+    "ffd8ffe000104a46494600010100000100010000ffdb004300100b0c0e0c0a100e0d0e1211101318281a181616183123"
+    "251d283a333d3c3933383740485c4e404457453738506d51575f626768673e4d71797064785c656763ffdb0043011112"
+    "121815182f1a1a2f63423842636363636363636363636363636363636363636363636363636363636363636363636363"
+    "6363636363636363636363636363ffc00011080008001003012200021101031101ffc4001f0000010501010101010100"
+    "000000000000000102030405060708090a0bffc400b5100002010303020403050504040000017d010203000411051221"
+    "31410613516107227114328191a1082342b1c11552d1f02433627282090a161718191a25262728292a3435363738393a"
+    "434445464748494a535455565758595a636465666768696a737475767778797a838485868788898a9293949596979899"
+    "9aa2a3a4a5a6a7a8a9aab2b3b4b5b6b7b8b9bac2c3c4c5c6c7c8c9cad2d3d4d5d6d7d8d9dae1e2e3e4e5e6e7e8e9eaf1"
+    "f2f3f4f5f6f7f8f9faffc4001f0100030101010101010101010000000000000102030405060708090a0bffc400b51100"
+    "020102040403040705040400010277000102031104052131061241510761711322328108144291a1b1c109233352f015"
+    "6272d10a162434e125f11718191a262728292a35363738393a434445464748494a535455565758595a63646566676869"
+    "6a737475767778797a82838485868788898a92939495969798999aa2a3a4a5a6a7a8a9aab2b3b4b5b6b7b8b9bac2c3c4"
+    "c5c6c7c8c9cad2d3d4d5d6d7d8d9dae2e3e4e5e6e7e8e9eaf2f3f4f5f6f7f8f9faffda000c03010002110311003f00c5"
+    "ac7a28af53877fe5efcbf53d9cfbfe5dfcff0043ffd9")
+
+SEEDS = {
+    "rgba_2x2.png": png(2, 2, 6, [b"\xff\x00\x00\xff\x00\xff\x00\x80", b"\x00\x00\xff\x00\xff\xff\xff\xff"]),
+    "rgb_1x1.png": png(1, 1, 2, [b"\x10\x20\x30"]),
+    "palette_trns_2x1.png": png(2, 1, 3, [b"\x00\x01"], [(b"PLTE", b"\xff\x00\x00\x00\x00\xff"), (b"tRNS", b"\x00")]),
+    "grey_1x2.png": png(1, 2, 0, [b"\x00", b"\xff"]),
+    "rgb24_2x2.bmp": bmp(2, 2, 24, [b"\x00\x00\xff\x00\xff\x00", b"\xff\x00\x00\xff\xff\xff"]),
+    "rgb32_1x1.bmp": bmp(1, 1, 32, [b"\x10\x20\x30\x40"]),
+    "core_2x1.bmp": bmp_core(2, 1),
+    "two_2x1.gif": gif_2x1(False),
+    "keyed_2x1.gif": gif_2x1(True),
+    "rgb_2x1.tga": tga(2, 1) + b"\0",  # odd size: offered to the fuzzers as a TGA
+    "frame_8x8.jpg": jpeg_head(),
+    "halves_16x8.jpg": JPEG_16X8,
+}
+
+for fuzzer in ("image_load", "image_dimensions"):
+    folder = os.path.join(HERE, "corpus", fuzzer)
+    os.makedirs(folder, exist_ok=True)
+    for name, data in SEEDS.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)

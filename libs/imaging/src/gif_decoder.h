@@ -1,0 +1,22 @@
+// The first frame of a GIF, decoded here rather than by SDL2_image: its GIF decoder frees memory
+// it never allocated on some damaged files (found by fuzz_image_load), and GIF is small enough to
+// read ourselves.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vt::imaging {
+
+struct GifFrame {
+  int width = 0;
+  int height = 0;
+  bool hasAlpha = false;  // the frame names a transparent colour
+  std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, transparent pixels 0
+};
+
+// False for anything but a whole, sound first frame of at most kMaxImageSide on each side.
+bool DecodeGifFirstFrame(const std::uint8_t* data, std::size_t size, GifFrame& out);
+
+}  // namespace vt::imaging

@@ -1,0 +1,46 @@
+// The kernel's process-wide state: one block, no object of its own. It is made on first use and
+// lives until the process ends (never destroyed, so that nothing calls into a backend module while
+// the process exits). Later rooms add their fields here.
+#pragma once
+
+#include <cstdint>
+
+#include "vantor/base.h"
+#include "vantor/surface.h"
+#include "vantor/win32.h"
+
+class IENGINE;
+class MvVantorApp;
+
+namespace VANTOR {
+
+// Which backend module: 0 = 2D, 1 = 3D, 2 = none yet.
+enum ENGINE_TYPE : std::uint32_t { ENGINE_2D = 0, ENGINE_3D = 1, ENGINE_NONE = 2 };
+
+struct KernelState {
+  MvVantorApp* pGame = nullptr;  // the application object
+  IENGINE* pEngine = nullptr;    // the engine of the loaded backend module
+
+  // The loaded backend module and its type (LoadEngine).
+  HMODULE engineModule = nullptr;
+  std::uint32_t engineType = ENGINE_NONE;
+  // Where LoadEngine looks for backend modules; empty: the application's BinDir (the executable's
+  // folder when there is no application). Tools and tests point it elsewhere.
+  MvString engineDirectory;
+
+  // The kernel's own surfaces; Recreate never rebuilds them, the display environment does.
+  MvSurface primarySurface;
+  MvSurface backBuffer;
+  MvSurface windowSurface;
+
+  // Trace (Log, DebugTrace).
+  bool safeLogging = false;
+  MvString traceDirectory;  // ends in a separator; empty: the executable's folder, found at the first entry
+  bool traceStarted = false;  // the first entry of the process was written (folder made, clock started)
+  DWORD traceClock = 0;       // tick count of the previous entry
+  std::uint32_t debugFlags = 0;
+};
+
+KernelState& Kernel();
+
+}  // namespace VANTOR

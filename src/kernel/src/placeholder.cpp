@@ -1,1 +1,0 @@
-// Placeholder so the kernel library has a source until its rooms are built; delete when adding real sources.

@@ -1,0 +1,86 @@
+// The surface list and the passes over it. The OnRestore calls come after each walk, from a list of
+// their own, so an owner may create or destroy surfaces from its OnRestore.
+#include "vantor/surface_list.h"
+
+#include <vector>
+
+#include "surface_registry.h"
+#include "vantor/kernel_state.h"
+#include "vantor/surface.h"
+
+namespace VANTOR {
+
+namespace {
+
+LIST<MvSurface*>* gSurfaces = nullptr;  // made with the first handle, deleted with the last
+
+template <class Visit>
+void ForEachSurface(Visit visit) {
+  if (!gSurfaces) return;
+  for (POSITION pos = gSurfaces->GetHeadPosition(); pos;) visit(gSurfaces->GetNext(pos));
+}
+
+// OnRestore on each remembered handle still alive, in list order.
+void NotifyRestored(const std::vector<MvSurface*>& restored, bool modeSwitch) {
+  for (MvSurface* surface : restored) {
+    if (InSurfaceList(surface)) surface->OnRestore(modeSwitch);
+  }
+}
+
+}  // namespace
+
+void AddToSurfaceList(MvSurface* surface) {
+  if (!gSurfaces) gSurfaces = new LIST<MvSurface*>;
+  gSurfaces->AddTail(surface);
+}
+
+void RemoveFromSurfaceList(MvSurface* surface) {
+  if (!gSurfaces) return;
+  if (POSITION pos = gSurfaces->Find(surface)) gSurfaces->RemoveAt(pos);
+  if (gSurfaces->IsEmpty()) {
+    delete gSurfaces;
+    gSurfaces = nullptr;
+  }
+}
+
+bool InSurfaceList(const MvSurface* surface) {
+  return gSurfaces && gSurfaces->Find(const_cast<MvSurface*>(surface)) != nullptr;
+}
+
+const LIST<MvSurface*>* SurfaceList() { return gSurfaces; }
+
+void DiscardAllSurfaces() {
+  ForEachSurface([](MvSurface* s) {
+    if (ISURFACE* backend = s->Backend()) backend->Discard();
+  });
+}
+
+void ReleaseAllSurfaces() {
+  ForEachSurface([](MvSurface* s) { s->ForgetBackend(); });
+}
+
+bool RestoreLostSurfaces() {
+  Kernel();  // the kernel's own handles exist before the walk
+  std::vector<MvSurface*> restored;
+  ForEachSurface([&](MvSurface* s) {
+    ISURFACE* backend = s->Backend();
+    if (!backend || s->Hidden() || !backend->IsLost() || !backend->Restore()) return;
+    s->ReloadContents();
+    restored.push_back(s);
+  });
+  NotifyRestored(restored, false);
+  return !restored.empty();
+}
+
+void RecreateLostSurfaces() {
+  Kernel();
+  std::vector<MvSurface*> recreated;
+  ForEachSurface([&](MvSurface* s) {
+    if (!s->Defined() || s->Hidden() || !s->IsLost()) return;
+    s->Recreate();
+    recreated.push_back(s);
+  });
+  NotifyRestored(recreated, true);
+}
+
+}  // namespace VANTOR

@@ -1,0 +1,10 @@
+// How handles join and leave the surface list (surface_list.cpp).
+#pragma once
+
+class MvSurface;
+
+namespace VANTOR {
+void AddToSurfaceList(MvSurface* surface);
+void RemoveFromSurfaceList(MvSurface* surface);
+bool InSurfaceList(const MvSurface* surface);
+}  // namespace VANTOR

@@ -1,0 +1,141 @@
+// A few surface behaviours end to end, over the real 2D backend module at 16 and 32 bits per
+// pixel (skipped, with the reason, when the module has not been built).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "surface_fixture.h"
+#include "vantor/kernel.h"
+#include "vantor/surface_list.h"
+
+using ::testing::HasSubstr;
+
+namespace {
+
+constexpr int kW = 64;
+constexpr int kH = 48;
+constexpr COLORREF kMagenta = 0xFF00FF;
+constexpr COLORREF kGreen = 0x00FF00;
+
+LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+class PlaneBackendTest : public SurfaceTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    SurfaceTest::SetUp();
+    if (!std::filesystem::exists(std::filesystem::path(VT_PLANE_ENGINE_DIR) / "RELEASE_PlaneSurface.dll"))
+      GTEST_SKIP() << "the 2D backend module is not built";
+    VANTOR::KernelState& k = VANTOR::Kernel();
+    DropKernelSurfaces();
+    k.pEngine = nullptr;
+    k.engineDirectory = VT_PLANE_ENGINE_DIR;
+    ASSERT_TRUE(VANTOR::LoadEngine(0, &k.pEngine));
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = WindowProc;
+    wc.lpszClassName = "SurfaceTestWindow";
+    RegisterClassA(&wc);
+    HWND window = CreateWindowExA(0, "SurfaceTestWindow", "surface", WS_POPUP | WS_VISIBLE, 0, 0, kW, kH,
+                                  nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(k.pEngine->Initialize(kW, kH, GetParam(), true, window));
+    ASSERT_TRUE(k.primarySurface.CreatePrimary(&k.backBuffer));
+  }
+  void TearDown() override {
+    VANTOR::KernelState& k = VANTOR::Kernel();
+    DropKernelSurfaces();
+    if (k.pEngine && k.pEngine != &engine) k.pEngine->Release();
+    k.pEngine = nullptr;
+    if (k.engineModule) FreeLibrary(k.engineModule);
+    k.engineModule = nullptr;
+    k.engineType = VANTOR::ENGINE_NONE;
+    k.engineDirectory = "";
+    SurfaceTest::TearDown();
+  }
+  static void DropKernelSurfaces() {
+    VANTOR::KernelState& k = VANTOR::Kernel();
+    k.primarySurface = MvSurface();
+    k.backBuffer = MvSurface();
+    k.windowSurface = MvSurface();
+  }
+  static MvPixel PixelAt(const MvSurface& s, int x, int y) {
+    MvPixel p{};
+    EXPECT_TRUE(s.GetPixel(x, y, p));
+    return p;
+  }
+};
+
+TEST_P(PlaneBackendTest, CloneIsKeyedOnItsOwnPixel00) {
+  MvSurface src;
+  ASSERT_TRUE(src.Create(8, 8));
+  src.Fill(kGreen, kGreen);
+  ASSERT_TRUE(src.SetPixel(0, 0, kMagenta));
+  ASSERT_TRUE(src.SetColorKey(kMagenta));
+  ASSERT_TRUE(src.SetAlpha(50));
+
+  MvSurface copy = src.Clone();
+  ASSERT_TRUE(copy.Defined());
+  EXPECT_NE(copy.Backend(), src.Backend());
+  EXPECT_TRUE(copy.HasColorKey());
+  EXPECT_EQ(copy.RawColorKey(), src.RawColorKey());
+  EXPECT_EQ(PixelAt(copy, 0, 0).transparency, kTransparentPixel);
+  EXPECT_EQ(PixelAt(copy, 5, 6).raw, PixelAt(src, 5, 6).raw);
+  EXPECT_NE(PixelAt(copy, 5, 6).transparency, kTransparentPixel);
+  EXPECT_EQ(copy.Record().alpha, 0);
+}
+
+TEST_P(PlaneBackendTest, HidingEveryHandleLosesThePixelsAndShowingRebuildsThem) {
+  WatchedSurface a(engine.log);
+  ASSERT_TRUE(a.Create(8, 8));
+  a.Fill(kGreen, kGreen);
+  WatchedSurface b(a);
+  a.Hide();
+  EXPECT_FALSE(a.IsLost());
+  b.Hide();
+  EXPECT_TRUE(a.IsLost());
+  a.Show();
+  EXPECT_FALSE(a.IsLost());
+  EXPECT_EQ(a.restores, 1);
+  EXPECT_EQ(b.restores, 0);
+  EXPECT_EQ(a.Width(), 8);
+  MvSurface black;
+  ASSERT_TRUE(black.Create(1, 1));
+  black.Fill(0, 0);
+  EXPECT_EQ(PixelAt(a, 3, 3).raw, PixelAt(black, 0, 0).raw) << "a drawn-by-hand surface comes back reset";
+}
+
+TEST_P(PlaneBackendTest, RecreateReloadsTheFileAndMaskAfterADisplaySwitch) {
+  const std::uint32_t red = 0xFFFF0000;
+  std::vector<std::uint32_t> image(16 * 8, red), mask(16 * 8, 0xFFFFFFFF);
+  mask[0] = 0xFF000000;  // (0, 0) fully transparent by brightness
+  const std::string file = (traceDir / "ship.png").string();
+  const std::string maskFile = (traceDir / "ship_mask.png").string();
+  ASSERT_TRUE(SaveImageFile(file.c_str(), image.data(), 16, 8, 16));
+  ASSERT_TRUE(SaveImageFile(maskFile.c_str(), mask.data(), 16, 8, 16));
+
+  WatchedSurface s(engine.log);
+  ASSERT_TRUE(s.Create(16, 8));
+  ASSERT_TRUE(s.CopyDIBToSurface(file.c_str(), maskFile.c_str(), false));
+  ASSERT_TRUE(s.SetAlpha(50));
+  const MvPixel before = PixelAt(s, 4, 4);
+
+  VANTOR::DiscardAllSurfaces();
+  EXPECT_TRUE(s.IsLost());
+  VANTOR::KernelState& k = VANTOR::Kernel();
+  ASSERT_TRUE(k.primarySurface.CreatePrimary(&k.backBuffer));
+  VANTOR::RecreateLostSurfaces();
+
+  EXPECT_FALSE(s.IsLost());
+  EXPECT_EQ(s.restores, 1);
+  EXPECT_TRUE(s.HasAlphaMask());
+  EXPECT_EQ(PixelAt(s, 4, 4).raw, before.raw);
+  EXPECT_EQ(PixelAt(s, 0, 0).transparency, kTransparentPixel);
+  EXPECT_THAT(Trace(), HasSubstr("-Recreated: " + file + "\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, PlaneBackendTest, ::testing::Values(16, 32),
+                         [](const auto& info) { return std::to_string(info.param) + "bpp"; });
+
+}  // namespace
