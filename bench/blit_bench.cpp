@@ -254,8 +254,9 @@ int main() {
   for (const Line& l : lines) {
     const bool met = l.ratio >= l.goal;
     missed += !met;
-    std::printf("target %s: %.2f × %s (goal ≥ %.2f) %s\n", l.name.c_str(), l.ratio, l.yardstick.c_str(), l.goal,
-                met ? "met" : "missed");
+    // Truncated, not rounded, so that a printed 0.90 against a goal of 0.90 is always met.
+    std::printf("target %s: %.2f × %s (goal ≥ %.2f) %s\n", l.name.c_str(), std::floor(l.ratio * 100) / 100,
+                l.yardstick.c_str(), l.goal, met ? "met" : "missed");
   }
   return missed == 0 ? 0 : 1;
 }

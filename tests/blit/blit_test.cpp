@@ -25,7 +25,9 @@ struct Image {
   std::vector<std::uint8_t> bytes;
   std::vector<std::uint8_t> mask;  // width bytes a row
 
-  Image(PixelFormat f, int w, int h) : format(f), width(w), height(h), pitch(w * BytesPerPixel(f) + 8) {
+  // padding: bytes after each row (0: rows back to back, which some paths treat as one row).
+  Image(PixelFormat f, int w, int h, int padding = 8)
+      : format(f), width(w), height(h), pitch(w * BytesPerPixel(f) + padding) {
     bytes.assign(static_cast<std::size_t>(pitch) * h, 0);
     mask.assign(static_cast<std::size_t>(w) * h, 255);
   }
@@ -189,12 +191,16 @@ TEST_P(VectorWidth, BlitMatchesTheReference) {
     const std::uint32_t key = f == PixelFormat::RGB565 ? 0xF81F : 0xFF00FF;
     for (const Options& o : kOptions) {
       for (int round = 0; round < 12; ++round) {
-        Image src(f, 1 + static_cast<int>(rng() % 70), 1 + static_cast<int>(rng() % 20));
-        Image dest(f, 1 + static_cast<int>(rng() % 70), 1 + static_cast<int>(rng() % 20));
+        // Every third round: whole surfaces of one size, rows back to back.
+        const bool whole = round % 3 == 2;
+        const int sw = 1 + static_cast<int>(rng() % 70), sh = 1 + static_cast<int>(rng() % 20);
+        Image src(f, sw, sh, whole ? 0 : 8);
+        Image dest(f, whole ? sw : 1 + static_cast<int>(rng() % 70), whole ? sh : 1 + static_cast<int>(rng() % 20),
+                   whole ? 0 : 8);
         Paint(src, rng, key);
         Paint(dest, rng, key);
         Image want = dest;
-        RECT s = RandomRect(rng, src.width, src.height);
+        RECT s = whole ? RECT{0, 0, sw, sh} : RandomRect(rng, src.width, src.height);
         const int w = std::min<int>(s.right - s.left, dest.width), h = std::min<int>(s.bottom - s.top, dest.height);
         s.right = s.left + w;
         s.bottom = s.top + h;
@@ -307,14 +313,15 @@ TEST(BlitTest, StaleSpanTableIsIgnored) {
 // Runs per tile column: long clear pieces are skipped, long opaque ones copied, short ones folded
 // into mixed runs that grow into the clear piece after them up to whole vector steps.
 TEST(BlitTest, SpanRunsStopAtTileColumnsAndFoldShortPieces) {
-  // Weights (0 by key or mask, 255 opaque, else partial) over 64 pixels, 2 tile columns of 32.
+  // Weights (0 by key or mask, 255 opaque, else partial) over 192 pixels, 2 tile columns of 96.
+  // With a mask, opaque pieces shorter than 64 pixels are not worth a run of their own.
   struct Piece {
     int length;
     int weight;  // -1: the key
   };
-  const Piece row[] = {{10, -1}, {12, 255}, {3, 40}, {4, 255}, {3, 0},  // left column, to 32
-                       {20, 255}, {2, 0}, {1, 255}, {9, 0}};             // right column, to 64
-  Image src(PixelFormat::XRGB8888, 64, 1);
+  const Piece row[] = {{10, -1}, {70, 255}, {3, 40}, {4, 255}, {9, 0},  // left column, to 96
+                       {80, 255}, {2, 0}, {1, 255}, {13, 0}};            // right column, to 192
+  Image src(PixelFormat::XRGB8888, 192, 1);
   int x = 0;
   for (const Piece& p : row) {
     for (int i = 0; i < p.length; ++i, ++x) {
@@ -322,18 +329,18 @@ TEST(BlitTest, SpanRunsStopAtTileColumnsAndFoldShortPieces) {
       src.mask[x] = static_cast<std::uint8_t>(p.weight < 0 ? 255 : p.weight);
     }
   }
-  ASSERT_EQ(x, 64);
+  ASSERT_EQ(x, 192);
   SpanTable table;
   ASSERT_TRUE(table.Build(SourceOf(src, {true, true, 0}, 9), 2, 1));
   struct Want {
     int x, length;
     bool opaque;
   };
-  // Left: key skipped, 12 opaque, then 3 partial + 4 opaque (short) + the 3 clear after them
-  // (grown from 7 to 8 pixels) as one mixed run.
-  const std::vector<Want> left{{10, 12, true}, {22, 8, false}};
-  // Right: 20 opaque, then 2 clear + 1 opaque (short, inner) mixed, grown by 5 into the clear.
-  const std::vector<Want> right{{32, 20, true}, {52, 8, false}};
+  // Left: key skipped, 70 opaque, then 3 partial + 4 opaque (short) as one mixed run, grown by
+  // one pixel of the clear piece after it to a whole vector step.
+  const std::vector<Want> left{{10, 70, true}, {80, 8, false}};
+  // Right: 80 opaque, then 2 clear + 1 opaque (short, inner) mixed, grown by 5 into the clear.
+  const std::vector<Want> right{{96, 80, true}, {176, 8, false}};
   for (int tx = 0; tx < 2; ++tx) {
     const std::vector<Want>& want = tx == 0 ? left : right;
     ASSERT_EQ(table.RowEnd(tx, 0) - table.RowBegin(tx, 0), static_cast<std::ptrdiff_t>(want.size())) << tx;
@@ -344,14 +351,15 @@ TEST(BlitTest, SpanRunsStopAtTileColumnsAndFoldShortPieces) {
       EXPECT_EQ(r.opaque, want[i].opaque) << tx << " " << i;
     }
   }
-  EXPECT_EQ(table.ColumnOf(31), 0);
-  EXPECT_EQ(table.ColumnOf(32), 1);
+  EXPECT_EQ(table.ColumnOf(95), 0);
+  EXPECT_EQ(table.ColumnOf(96), 1);
   EXPECT_FALSE(SpanTable().Build(Source{}, 1, 1));
 }
 
 TEST_P(VectorWidth, ReadPixelsReportsColourAndTransparency) {
-  for (PixelFormat f : kFormats) {
-    Image img(f, 37, 2);
+  for (const auto& [f, padding] : {std::pair{PixelFormat::RGB565, 0}, std::pair{PixelFormat::RGB565, 8},
+                                   std::pair{PixelFormat::XRGB8888, 0}, std::pair{PixelFormat::XRGB8888, 8}}) {
+    Image img(f, 37, 2, padding);
     std::mt19937 rng(1);
     Paint(img, rng, 0x1234);
     for (int x = 0; x < 37; ++x) img.mask[x] = static_cast<std::uint8_t>(x * 7);

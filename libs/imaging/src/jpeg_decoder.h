@@ -9,7 +9,8 @@
 namespace vt::imaging {
 
 // The picture as opaque 0xFFRRGGBB pixels, when it is width x height (the size read from its
-// header). False for any error or warning of the decoder: damaged or cut-short data is refused.
+// header). False for any error or warning of the decoder: damaged or cut-short data is refused,
+// and so are CMYK pictures, which libjpeg does not turn into RGB.
 bool DecodeJpeg(const std::uint8_t* data, std::size_t size, int width, int height, std::vector<std::uint32_t>& pixels);
 
 }  // namespace vt::imaging

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -38,57 +37,11 @@ bool ReadWholeFile(const char* file, std::vector<std::uint8_t>& bytes) {
   return ok;
 }
 
-// A decoder trusts more of a file than its first header: a GIF's later frames, for one, may
-// claim any size. While we decode, SDL's allocator refuses any single block larger than a 32-bit
-// picture of the size we checked, so that no claim we did not check is paid for. The wrappers
-// pass everything else to the allocator SDL had, so blocks from before or after stay valid.
-struct SdlAllocator {
-  SDL_malloc_func malloc = nullptr;
-  SDL_calloc_func calloc = nullptr;
-  SDL_realloc_func realloc = nullptr;
-  SDL_free_func free = nullptr;
-};
-SdlAllocator g_sdlAllocator;
-thread_local std::size_t t_blockLimit = 0;  // 0: no limit (not decoding)
-
-bool OverLimit(std::size_t n) { return t_blockLimit != 0 && n > t_blockLimit; }
-
-void* LimitedMalloc(std::size_t n) { return OverLimit(n) ? nullptr : g_sdlAllocator.malloc(n); }
-void* LimitedCalloc(std::size_t count, std::size_t n) {
-  if (n != 0 && count > SIZE_MAX / n) return nullptr;
-  return OverLimit(count * n) ? nullptr : g_sdlAllocator.calloc(count, n);
-}
-void* LimitedRealloc(void* p, std::size_t n) { return OverLimit(n) ? nullptr : g_sdlAllocator.realloc(p, n); }
-
-void InstallAllocationLimit() {
-  static const bool installed = [] {
-    SDL_GetMemoryFunctions(&g_sdlAllocator.malloc, &g_sdlAllocator.calloc, &g_sdlAllocator.realloc,
-                           &g_sdlAllocator.free);
-    return SDL_SetMemoryFunctions(LimitedMalloc, LimitedCalloc, LimitedRealloc, g_sdlAllocator.free) == 0;
-  }();
-  (void)installed;
-}
-
-// Room for a decoder's own tables beside the picture.
-constexpr std::size_t kDecoderSlack = 4u << 20;
-
-class DecodeBudget {
- public:
-  explicit DecodeBudget(const ImageHeader& header) {
-    InstallAllocationLimit();
-    t_blockLimit = 4 * static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height) + kDecoderSlack;
-  }
-  ~DecodeBudget() { t_blockLimit = 0; }
-  DecodeBudget(const DecodeBudget&) = delete;
-  DecodeBudget& operator=(const DecodeBudget&) = delete;
-};
-
 // Decodes with the one decoder the header named, so that no other decoder guesses at the bytes.
 SDL_Surface* Decode(const void* data, std::size_t size, const ImageHeader& header) {
   if (size > static_cast<std::size_t>(INT_MAX)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (!rw) return nullptr;
-  const DecodeBudget budget(header);
   return IMG_LoadTyped_RW(rw, 1, vt::imaging::SdlTypeName(header.format));
 }
 
@@ -109,10 +62,6 @@ bool ToArgb(SDL_Surface* decoded, std::vector<std::uint32_t>& pixels, bool& hasA
   }
   return ok;
 }
-
-}  // namespace
-
-namespace {
 
 // Pixels of the header's size; false when the decoder fails or disagrees with the size checked.
 bool DecodeWithSdl(const void* data, std::size_t size, const ImageHeader& header, std::vector<std::uint32_t>& pixels,

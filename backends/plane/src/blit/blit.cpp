@@ -147,8 +147,22 @@ bool Copy(const Pixels& dest, int x, int y, const ConstPixels& src, const RECT& 
   const std::size_t bytes = static_cast<std::size_t>(w) * BytesPerPixel(src.format);
   const std::uint8_t* from = RowAt(src, s.left, s.top);
   std::uint8_t* to = RowAt(dest, x, y);
+  const auto a = reinterpret_cast<std::uintptr_t>(from), b = reinterpret_cast<std::uintptr_t>(to);
+  const std::uintptr_t fromEnd = a + static_cast<std::uintptr_t>(h - 1) * src.pitch + bytes;
+  const std::uintptr_t toEnd = b + static_cast<std::uintptr_t>(h - 1) * dest.pitch + bytes;
+  if (fromEnd <= b || toEnd <= a) {  // apart: plain copies, gapless rows as one block
+    if (src.pitch == static_cast<int>(bytes) && dest.pitch == static_cast<int>(bytes)) {
+      std::memcpy(to, from, bytes * h);
+      return true;
+    }
+    for (int row = 0; row < h; ++row) {
+      std::memcpy(to + static_cast<std::ptrdiff_t>(row) * dest.pitch, from + static_cast<std::ptrdiff_t>(row) * src.pitch,
+                  bytes);
+    }
+    return true;
+  }
   // Within one buffer, a copy downwards must start at the bottom row.
-  if (reinterpret_cast<std::uintptr_t>(to) > reinterpret_cast<std::uintptr_t>(from)) {
+  if (b > a) {
     for (int row = h - 1; row >= 0; --row) {
       std::memmove(to + static_cast<std::ptrdiff_t>(row) * dest.pitch, from + static_cast<std::ptrdiff_t>(row) * src.pitch,
                    bytes);
@@ -168,13 +182,19 @@ bool Blit(const Pixels& dest, int x, int y, const Source& src, const RECT& s) {
   if (dest.format != sp.format || !dest.data || !sp.data || !Inside(s, sp.width, sp.height)) return false;
   const int w = s.right - s.left, h = s.bottom - s.top;
   if (!Inside(RECT{x, y, x + w, y + h}, dest.width, dest.height)) return false;
-  if (src.spans && src.spans->Fits(src)) {
+  // Rows that follow one another without a gap in every buffer are one long row.
+  const int bpp = BytesPerPixel(sp.format);
+  const bool joined = sp.pitch == w * bpp && dest.pitch == w * bpp && (!src.mask || src.mask.pitch == w);
+  // The mask kernels skip clear and copy opaque vector groups themselves, so one long masked row
+  // beats the span table's many short calls; without a mask, or with gaps, the table wins.
+  if (src.spans && src.spans->Fits(src) && !(joined && src.mask)) {
     DrawSpans(RowAt(dest, x, y), dest.pitch, src, s, src.spans->ColumnOf(s.left), src.spans->ColumnOf(s.right - 1));
     return true;
   }
-  for (int row = 0; row < h; ++row) {
+  const int n = joined ? w * h : w, count = joined ? 1 : h;
+  for (int row = 0; row < count; ++row) {
     const int sy = s.top + row;
-    DrawRow(RowAt(dest, x, y + row), RowAt(sp, s.left, sy), src.mask ? MaskAt(src.mask, s.left, sy) : nullptr, w, src);
+    DrawRow(RowAt(dest, x, y + row), RowAt(sp, s.left, sy), src.mask ? MaskAt(src.mask, s.left, sy) : nullptr, n, src);
   }
   return true;
 }
@@ -233,9 +253,12 @@ bool Fill(const Pixels& dest, const RECT& area, std::uint32_t raw) {
 bool ReadPixels(const ConstPixels& src, AlphaMask mask, bool keyed, std::uint32_t key, const RECT& area,
                 MvPixel* out) {
   if (!src.data || !out || !Inside(area, src.width, src.height)) return false;
-  const int n = area.right - area.left;
+  const int w = area.right - area.left, h = area.bottom - area.top;
   const bool wide = src.format == vt::PixelFormat::XRGB8888;
-  for (int y = area.top; y < area.bottom; ++y, out += n) {
+  // Rows without gaps between them are one long row.
+  const bool joined = src.pitch == w * BytesPerPixel(src.format) && (!mask || mask.pitch == w);
+  const int n = joined ? w * h : w, bottom = joined ? area.top + 1 : area.bottom;
+  for (int y = area.top; y < bottom; ++y, out += n) {
     const std::uint8_t* m = mask ? MaskAt(mask, area.left, y) : nullptr;
     (wide ? rows::Read32 : rows::Read16)(RowAt(src, area.left, y), m, n, keyed, key, out);
   }

@@ -63,8 +63,10 @@ PLANE_AVX2 inline __m256i Transparency8(__m256i colour, const std::uint8_t* m, b
     const __m256i w = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m)));
     t = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_set1_epi32(255), w), _mm256_cmpeq_epi32(w, z));
   }
-  if (keyed) t = Select(_mm256_cmpeq_epi32(colour, kv), _mm256_set1_epi32(static_cast<int>(kTransparentPixel)), t);
-  return t;
+  if (!keyed) return t;
+  const __m256i transparent = _mm256_set1_epi32(static_cast<int>(kTransparentPixel));
+  const __m256i k = _mm256_cmpeq_epi32(colour, kv);
+  return m ? Select(k, transparent, t) : _mm256_and_si256(k, transparent);
 }
 
 PLANE_AVX2 inline void StorePixels8(MvPixel* out, __m256i colour, __m256i t) {
