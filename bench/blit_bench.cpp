@@ -31,8 +31,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kPi = 3.14159265358979323846;
 
-constexpr int kRounds = 21;
-constexpr double kBatchSeconds = 0.002;
+constexpr int kRounds = 31;
+constexpr double kBatchSeconds = 0.003;
 
 double Seconds(const std::function<void()>& f, long calls) {
   const auto start = Clock::now();
@@ -155,7 +155,12 @@ void Measure(PixelFormat format, int w, int h) {
               100 * src.Share([&](int x, int y) { return src.mask[y * w + x] == 0; }),
               100 * src.Share([&](int x, int y) { return src.mask[y * w + x] == 255; }));
 
+  // The memory limit: memcpy of the same bytes, rows back to back as one block where they are.
   auto rowsMemcpy = [&] {
+    if (src.pitch == static_cast<int>(rowBytes)) {
+      std::memcpy(dest.Row(0), src.Row(0), rowBytes * h);
+      return;
+    }
     for (int y = 0; y < h; ++y) std::memcpy(dest.Row(y), src.Row(y), rowBytes);
   };
 

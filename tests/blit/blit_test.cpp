@@ -356,7 +356,7 @@ TEST(BlitTest, SpanRunsStopAtTileColumnsAndFoldShortPieces) {
   EXPECT_FALSE(SpanTable().Build(Source{}, 1, 1));
 }
 
-TEST_P(VectorWidth, ReadPixelsReportsColourAndTransparency) {
+TEST(BlitTest, ReadPixelsReportsColourAndTransparency) {
   for (const auto& [f, padding] : {std::pair{PixelFormat::RGB565, 0}, std::pair{PixelFormat::RGB565, 8},
                                    std::pair{PixelFormat::XRGB8888, 0}, std::pair{PixelFormat::XRGB8888, 8}}) {
     Image img(f, 37, 2, padding);

@@ -25,6 +25,10 @@ const std::uint8_t* MaskAt(AlphaMask m, int x, int y) {
 
 bool Opaque(int alpha) { return alpha <= 0 || alpha >= 100; }
 
+// Below this width a keyed area of gapless rows is drawn as one row rather than by its spans
+// (measured with the benchmark: at 64 pixels the row kernel wins, at 624 the spans do).
+constexpr int kSpanMinWidth = 128;
+
 // The constant weight of an unmasked pixel under a constant alpha.
 int ConstantWeight(int alpha) { return static_cast<int>(rows::Scale(255, alpha)); }
 
@@ -185,9 +189,11 @@ bool Blit(const Pixels& dest, int x, int y, const Source& src, const RECT& s) {
   // Rows that follow one another without a gap in every buffer are one long row.
   const int bpp = BytesPerPixel(sp.format);
   const bool joined = sp.pitch == w * bpp && dest.pitch == w * bpp && (!src.mask || src.mask.pitch == w);
-  // The mask kernels skip clear and copy opaque vector groups themselves, so one long masked row
-  // beats the span table's many short calls; without a mask, or with gaps, the table wins.
-  if (src.spans && src.spans->Fits(src) && !(joined && src.mask)) {
+  // The row kernels skip clear and copy opaque vector groups themselves, so one long joined row
+  // beats the span table's calls per run when the table cannot skip much: with a mask, or rows
+  // too short for their runs to pay for themselves.
+  const bool oneRow = joined && (src.mask || w < kSpanMinWidth);
+  if (src.spans && src.spans->Fits(src) && !oneRow) {
     DrawSpans(RowAt(dest, x, y), dest.pitch, src, s, src.spans->ColumnOf(s.left), src.spans->ColumnOf(s.right - 1));
     return true;
   }

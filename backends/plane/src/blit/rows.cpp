@@ -77,17 +77,11 @@ void Mask32(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int n
 
 void Read16(const std::uint8_t* s, const std::uint8_t* m, int n, bool keyed, std::uint32_t key, MvPixel* out) {
   key &= 0xFFFF;
-#if PLANE_BLIT_X86
-  if (Avx2Enabled()) return avx2::Read16(s, m, n, keyed, key, out);
-#endif
   Read16From(0, s, m, n, keyed, key, out);
 }
 
 void Read32(const std::uint8_t* s, const std::uint8_t* m, int n, bool keyed, std::uint32_t key, MvPixel* out) {
   key &= kColourBits32;
-#if PLANE_BLIT_X86
-  if (Avx2Enabled()) return avx2::Read32(s, m, n, keyed, key, out);
-#endif
   Read32From(0, s, m, n, keyed, key, out);
 }
 

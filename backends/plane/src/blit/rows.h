@@ -74,7 +74,8 @@ void Read32(const std::uint8_t* s, const std::uint8_t* m, int n, bool keyed, std
 
 #if defined(__x86_64__) || defined(__i386__)
 #define PLANE_BLIT_X86 1
-// The AVX2 kernels, for processors that have it (Avx2Enabled).
+// The AVX2 kernels, for processors that have it (Avx2Enabled). Pixel reads have none: their
+// interleaving crosses the 128-bit halves, which made them slower than SSE2.
 namespace avx2 {
 void Key16(std::uint8_t* d, const std::uint8_t* s, int n, std::uint32_t key);
 void Key32(std::uint8_t* d, const std::uint8_t* s, int n, std::uint32_t key);
@@ -84,8 +85,6 @@ void Mask16(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int n
            std::uint32_t key);
 void Mask32(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int n, int percent, bool keyed,
            std::uint32_t key);
-void Read16(const std::uint8_t* s, const std::uint8_t* m, int n, bool keyed, std::uint32_t key, MvPixel* out);
-void Read32(const std::uint8_t* s, const std::uint8_t* m, int n, bool keyed, std::uint32_t key, MvPixel* out);
 }  // namespace avx2
 #else
 #define PLANE_BLIT_X86 0

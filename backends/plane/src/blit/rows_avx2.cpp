@@ -56,25 +56,6 @@ PLANE_AVX2 inline __m256i Scale(__m256i w, __m256i percent, __m256i fifty) {
   return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(41944))), 6);
 }
 
-PLANE_AVX2 inline __m256i Transparency8(__m256i colour, const std::uint8_t* m, bool keyed, __m256i kv) {
-  const __m256i z = _mm256_setzero_si256();
-  __m256i t = z;
-  if (m) {
-    const __m256i w = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m)));
-    t = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_set1_epi32(255), w), _mm256_cmpeq_epi32(w, z));
-  }
-  if (!keyed) return t;
-  const __m256i transparent = _mm256_set1_epi32(static_cast<int>(kTransparentPixel));
-  const __m256i k = _mm256_cmpeq_epi32(colour, kv);
-  return m ? Select(k, transparent, t) : _mm256_and_si256(k, transparent);
-}
-
-PLANE_AVX2 inline void StorePixels8(MvPixel* out, __m256i colour, __m256i t) {
-  const __m256i lo = _mm256_unpacklo_epi32(colour, t), hi = _mm256_unpackhi_epi32(colour, t);
-  StoreU(out, _mm256_permute2x128_si256(lo, hi, 0x20));
-  StoreU(out + 4, _mm256_permute2x128_si256(lo, hi, 0x31));
-}
-
 }  // namespace
 
 PLANE_AVX2 void Key16(std::uint8_t* d, const std::uint8_t* s, int n, std::uint32_t key) {
@@ -169,31 +150,6 @@ PLANE_AVX2 void Mask32(std::uint8_t* d, const std::uint8_t* s, const std::uint8_
     StoreU(d + 4 * i, Blend8888x8(sv, LoadU(d + 4 * i), SpreadLo(w), SpreadHi(w)));
   }
   Mask32From(i, d, s, m, n, percent, keyed, key);
-}
-
-PLANE_AVX2 void Read16(const std::uint8_t* s, const std::uint8_t* m, int n, bool keyed, std::uint32_t key,
-                      MvPixel* out) {
-  const __m256i kv = _mm256_set1_epi32(static_cast<int>(key));
-  int i = 0;
-  for (; i + 16 <= n; i += 16) {
-    const __m256i sv = LoadU(s + 2 * i);
-    const __m256i lo = _mm256_cvtepu16_epi32(_mm256_castsi256_si128(sv));
-    const __m256i hi = _mm256_cvtepu16_epi32(_mm256_extracti128_si256(sv, 1));
-    StorePixels8(out + i, lo, Transparency8(lo, m ? m + i : nullptr, keyed, kv));
-    StorePixels8(out + i + 8, hi, Transparency8(hi, m ? m + i + 8 : nullptr, keyed, kv));
-  }
-  Read16From(i, s, m, n, keyed, key, out);
-}
-
-PLANE_AVX2 void Read32(const std::uint8_t* s, const std::uint8_t* m, int n, bool keyed, std::uint32_t key,
-                      MvPixel* out) {
-  const __m256i kv = _mm256_set1_epi32(static_cast<int>(key)), cm = _mm256_set1_epi32(kColourBits32);
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256i c = _mm256_and_si256(LoadU(s + 4 * i), cm);
-    StorePixels8(out + i, c, Transparency8(c, m ? m + i : nullptr, keyed, kv));
-  }
-  Read32From(i, s, m, n, keyed, key, out);
 }
 
 }  // namespace plane::blit::rows::avx2
