@@ -164,25 +164,23 @@ bool PlaneSurface::Blt(ISURFACE* src, const RECT* dest, const RECT* srcRect) {
 }
 
 bool PlaneSurface::BltFast(ISURFACE* src, int x, int y, const RECT* srcRect) {
-  BlitJob job(*this, src, Ready());
-  if (!job.ok()) return false;
-  RECT s = srcRect ? *srcRect : RECT{0, 0, job.Source().width_, job.Source().height_};
-  if (Inverted(s)) return false;
-  const RECT d{x, y, x + (s.right - s.left), y + (s.bottom - s.top)};
-  const SurfaceView view = job.Read(s);
-  BlitArea(view, d, s, RECT{0, 0, width_, height_}, false);
-  Changed();
-  return true;
+  return BlitAt(src, x, y, srcRect, false);
 }
 
 bool PlaneSurface::CopyRect(ISURFACE* src, int x, int y, const RECT* srcRect) {
+  return BlitAt(src, x, y, srcRect, true);
+}
+
+// The source rectangle's pixels land with their top-left at (x, y); exact copies ignore the
+// source's key, mask and alpha.
+bool PlaneSurface::BlitAt(ISURFACE* src, int x, int y, const RECT* srcRect, bool exact) {
   BlitJob job(*this, src, Ready());
   if (!job.ok()) return false;
   RECT s = srcRect ? *srcRect : RECT{0, 0, job.Source().width_, job.Source().height_};
   if (Inverted(s)) return false;
   const RECT d{x, y, x + (s.right - s.left), y + (s.bottom - s.top)};
   const SurfaceView view = job.Read(s);
-  BlitArea(view, d, s, RECT{0, 0, width_, height_}, true);
+  BlitArea(view, d, s, RECT{0, 0, width_, height_}, exact);
   Changed();
   return true;
 }

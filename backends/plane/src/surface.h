@@ -90,6 +90,8 @@ class PlaneSurface final : public ISURFACE {
   bool Ready() const { return !lost_ && !pixels_.empty() && generation_ == display_->generation; }
   bool Allocate(int width, int height);  // black pixels; drops the mask
   void FillArea(const RECT& area, std::uint32_t raw);
+  // BltFast and CopyRect: the source rectangle at (x, y), exact for CopyRect.
+  bool BlitAt(ISURFACE* src, int x, int y, const RECT* srcRect, bool exact);
   // Blits src's area s onto this surface's area d (scaled when their sizes differ), touching
   // only the pixels of d inside clip (this surface's coordinates, already within it).
   void BlitArea(const SurfaceView& src, const RECT& d, const RECT& s, const RECT& clip, bool exact);
