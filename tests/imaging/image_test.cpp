@@ -134,7 +134,7 @@ const Bytes kJpegFuzzerFound = {
 
 // A GIF of w x h colour indices (0..3: red, green, blue, white), written with 3-bit LZW codes that
 // are all literals: a clear code before every two keeps the code width from growing.
-struct GifSpec {
+struct GifShape {
   int w, h;
   std::vector<std::uint8_t> stored;  // indices in stored order
   bool interlaced = false;
@@ -142,7 +142,7 @@ struct GifSpec {
   bool localPalette = false;
 };
 
-Bytes MakeGif(const GifSpec& g) {
+Bytes MakeGif(const GifShape& g) {
   const Bytes palette = {0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
   Bytes b = {'G', 'I', 'F', '8', '9', 'a', static_cast<std::uint8_t>(g.w), 0, static_cast<std::uint8_t>(g.h), 0,
              static_cast<std::uint8_t>(g.localPalette ? 0 : 0x81), 0, 0};
@@ -292,7 +292,7 @@ TEST_F(Images, OtherFormatsFromMemory) {
 
 struct GifCase {
   const char* name;
-  GifSpec spec;
+  GifShape shape;
   bool loads;
   std::vector<std::uint32_t> pixels;  // picture order
   bool hasAlpha;
@@ -308,7 +308,7 @@ TEST_F(Images, GifFirstFrames) {
       {"data ends early", {3, 2, {0, 1, 2}}, false, {}, false},
   };
   for (const GifCase& c : cases) {
-    const Bytes gif = MakeGif(c.spec);
+    const Bytes gif = MakeGif(c.shape);
     const MvRGBImage image = MvRGBImage::FromMemory(gif.data(), gif.size());
     ASSERT_EQ(!image.IsEmpty(), c.loads) << c.name;
     if (!c.loads) continue;
