@@ -118,6 +118,7 @@ void ExpectSame(const Image& got, const Image& want, const char* what) {
 const Options kOptions[] = {
     {false, false, 0}, {true, false, 0},  {false, false, 50}, {true, false, 37}, {false, true, 0},
     {true, true, 0},   {false, true, 73}, {true, true, 1},    {true, true, 99},  {false, false, 100},
+    {true, false, 50}, {false, true, 50},
 };
 
 TEST(BlitTest, MixIsTheRoundedDivisionForEveryInput) {
@@ -221,6 +222,52 @@ TEST_P(VectorWidth, BlitMatchesTheReference) {
           ADD_FAILURE() << "format " << static_cast<int>(f) << " keyed " << o.keyed << " masked " << o.masked
                         << " alpha " << o.alpha;
           return;
+        }
+      }
+    }
+  }
+}
+
+// The constant-alpha rows for every constant weight (those of 1..99 percent, 50 % among them)
+// over every pair of source and destination values of every channel, keyed and not.
+TEST_P(VectorWidth, ConstantRowsMixEveryPairOfChannelValues) {
+  constexpr int kPairs = 65536;
+  for (PixelFormat f : kFormats) {
+    const int bpp = BytesPerPixel(f);
+    std::vector<std::uint8_t> src(static_cast<std::size_t>(bpp) * kPairs), dest(src.size());
+    for (int i = 0; i < kPairs; ++i) {
+      const std::uint32_t lo = static_cast<std::uint32_t>(i) & 255, hi = static_cast<std::uint32_t>(i) >> 8;
+      // Each channel meets every pair of its values (both ways round in 32 bits).
+      const std::uint32_t s = f == PixelFormat::RGB565 ? (lo >> 3) << 11 | (lo >> 2) << 5 | hi >> 3
+                                                       : hi << 24 | lo << 16 | hi << 8 | lo;
+      const std::uint32_t d = f == PixelFormat::RGB565 ? (hi >> 3) << 11 | (hi >> 2) << 5 | lo >> 3
+                                                       : lo << 24 | hi << 16 | lo << 8 | hi;
+      std::memcpy(&src[static_cast<std::size_t>(bpp) * i], &s, bpp);
+      std::memcpy(&dest[static_cast<std::size_t>(bpp) * i], &d, bpp);
+    }
+    // Some pixels carry the key.
+    const std::uint32_t key = f == PixelFormat::RGB565 ? 0x001F : 0x00FF00;
+    for (int percent = 1; percent < 100; ++percent) {
+      const std::uint32_t w = (255 * static_cast<std::uint32_t>(percent) + 50) / 100;
+      for (bool keyed : {false, true}) {
+        if (keyed && percent != 50 && percent != 37) continue;
+        // An odd start and length, so that the vector loops meet unaligned rows and a scalar tail.
+        for (int start : {0, 3}) {
+          const int n = kPairs - start - 5;
+          std::vector<std::uint8_t> got = dest;
+          const auto row = f == PixelFormat::RGB565 ? rows::Const16 : rows::Const32;
+          row(got.data() + bpp * start, src.data() + bpp * start, n, static_cast<int>(w), keyed, key);
+          for (int i = 0; i < kPairs; ++i) {
+            std::uint32_t s = 0, d = 0, g = 0;
+            std::memcpy(&s, &src[static_cast<std::size_t>(bpp) * i], bpp);
+            std::memcpy(&d, &dest[static_cast<std::size_t>(bpp) * i], bpp);
+            std::memcpy(&g, &got[static_cast<std::size_t>(bpp) * i], bpp);
+            const std::uint32_t colour = f == PixelFormat::RGB565 ? s : s & 0xFFFFFF;
+            const bool drawn = i >= start && i < start + n && !(keyed && colour == key);
+            const std::uint32_t want = drawn ? RefBlend(s, d, w, f) : d;
+            ASSERT_EQ(g, want) << "format " << static_cast<int>(f) << " percent " << percent << " keyed " << keyed
+                               << " pixel " << i;
+          }
         }
       }
     }

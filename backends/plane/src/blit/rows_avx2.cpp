@@ -40,6 +40,39 @@ PLANE_AVX2 inline __m256i Blend8888x8(__m256i s, __m256i d, __m256i wlo, __m256i
   return _mm256_packus_epi16(lo, hi);
 }
 
+// Four channels of two pixels per 128-bit half with one constant weight, one multiply per 16
+// channels: maddubs takes each source and destination byte pair, made signed by the bias
+// -128, with the weight pair (w, 255 - w), and gives s w + d (255 - w) - 128 * 255, which lies
+// within -32640..32385, so never saturates. Adding 32768 (128 * 255 + 128) makes it the Mix
+// sum t, and t * 257 >> 16 finishes as Mix16 does. (Finishing with shifts instead ran slower.)
+PLANE_AVX2 inline __m256i MixPairs(__m256i pairs, __m256i wpair) {
+  const __m256i t = _mm256_xor_si256(_mm256_maddubs_epi16(wpair, pairs), _mm256_set1_epi16(-32768));
+  return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
+}
+PLANE_AVX2 inline __m256i BlendConst8888x8(__m256i s, __m256i d, __m256i wpair) {
+  const __m256i bias = _mm256_set1_epi8(-128);
+  const __m256i x = _mm256_xor_si256(s, bias), y = _mm256_xor_si256(d, bias);
+  return _mm256_packus_epi16(MixPairs(_mm256_unpacklo_epi8(x, y), wpair), MixPairs(_mm256_unpackhi_epi8(x, y), wpair));
+}
+
+// Weight 128 without multiplies: Half8888x4 of rows_sse2.h at twice the width.
+PLANE_AVX2 inline __m256i Half8888x8(__m256i s, __m256i d) {
+  const __m256i down = _mm256_min_epu8(_mm256_subs_epu8(d, s), _mm256_set1_epi8(1));
+  return _mm256_avg_epu8(s, _mm256_sub_epi8(d, down));
+}
+
+PLANE_AVX2 inline __m256i Half16(__m256i s, __m256i d) {
+  const __m256i down = _mm256_min_epu16(_mm256_subs_epu16(d, s), _mm256_set1_epi16(1));
+  return _mm256_avg_epu16(s, _mm256_sub_epi16(d, down));
+}
+PLANE_AVX2 inline __m256i Half565x16(__m256i s, __m256i d) {
+  const __m256i m5 = _mm256_set1_epi16(31), m6 = _mm256_set1_epi16(63);
+  const __m256i r = Half16(_mm256_srli_epi16(s, 11), _mm256_srli_epi16(d, 11));
+  const __m256i g = Half16(_mm256_and_si256(_mm256_srli_epi16(s, 5), m6), _mm256_and_si256(_mm256_srli_epi16(d, 5), m6));
+  const __m256i b = Half16(_mm256_and_si256(s, m5), _mm256_and_si256(d, m5));
+  return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b);
+}
+
 PLANE_AVX2 inline __m256i SpreadLo(__m256i w32) {
   const __m256i a = _mm256_unpacklo_epi32(w32, w32);
   return _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
@@ -87,6 +120,14 @@ PLANE_AVX2 void Key32(std::uint8_t* d, const std::uint8_t* s, int n, std::uint32
 PLANE_AVX2 void Const16(std::uint8_t* d, const std::uint8_t* s, int n, int w, bool keyed, std::uint32_t key) {
   const __m256i wv = _mm256_set1_epi16(static_cast<short>(w)), kv = _mm256_set1_epi16(static_cast<short>(key));
   int i = 0;
+  if (w == 128) {
+    for (; i + 16 <= n; i += 16) {
+      const __m256i sv = LoadU(s + 2 * i), dv = LoadU(d + 2 * i);
+      __m256i r = Half565x16(sv, dv);
+      if (keyed) r = Select(_mm256_cmpeq_epi16(sv, kv), dv, r);
+      StoreU(d + 2 * i, r);
+    }
+  }
   for (; i + 16 <= n; i += 16) {
     const __m256i sv = LoadU(s + 2 * i), dv = LoadU(d + 2 * i);
     __m256i r = Blend565x16(sv, dv, wv);
@@ -97,12 +138,20 @@ PLANE_AVX2 void Const16(std::uint8_t* d, const std::uint8_t* s, int n, int w, bo
 }
 
 PLANE_AVX2 void Const32(std::uint8_t* d, const std::uint8_t* s, int n, int w, bool keyed, std::uint32_t key) {
-  const __m256i wv = _mm256_set1_epi16(static_cast<short>(w));
+  const __m256i wpair = _mm256_set1_epi16(static_cast<short>(w | (255 - w) << 8));
   const __m256i kv = _mm256_set1_epi32(static_cast<int>(key)), cm = _mm256_set1_epi32(kColourBits32);
   int i = 0;
+  if (w == 128) {
+    for (; i + 8 <= n; i += 8) {
+      const __m256i sv = LoadU(s + 4 * i), dv = LoadU(d + 4 * i);
+      __m256i r = Half8888x8(sv, dv);
+      if (keyed) r = Select(_mm256_cmpeq_epi32(_mm256_and_si256(sv, cm), kv), dv, r);
+      StoreU(d + 4 * i, r);
+    }
+  }
   for (; i + 8 <= n; i += 8) {
     const __m256i sv = LoadU(s + 4 * i), dv = LoadU(d + 4 * i);
-    __m256i r = Blend8888x8(sv, dv, wv, wv);
+    __m256i r = BlendConst8888x8(sv, dv, wpair);
     if (keyed) r = Select(_mm256_cmpeq_epi32(_mm256_and_si256(sv, cm), kv), dv, r);
     StoreU(d + 4 * i, r);
   }

@@ -72,6 +72,30 @@ inline __m128i Blend8888x4(__m128i s, __m128i d, __m128i wlo, __m128i whi) {
   return _mm_packus_epi16(lo, hi);
 }
 
+// Every byte mixed with weight 128 (a constant alpha of 50 %), with no multiplies. The mix
+// (128 s + 127 d + 127) / 255 is the average of s and d rounded towards s: rounded up where
+// s > d, down where s < d (the plain rounded-up average is off by one for a quarter of the
+// pairs). avg_epu8 rounds up, and rounding (s + d) / 2 down is rounding (s + d - 1) / 2 up, so
+// d loses 1 where it exceeds s: min(d -sat s, 1). The tests check every pair of bytes.
+inline __m128i Half8888x4(__m128i s, __m128i d) {
+  const __m128i down = _mm_min_epu8(_mm_subs_epu8(d, s), _mm_set1_epi8(1));
+  return _mm_avg_epu8(s, _mm_sub_epi8(d, down));
+}
+
+// The same rounding on 16-bit lanes: eight 565 pixels mixed with weight 128, channel by channel.
+// The rounding holds for every pair of channel values up to 255, so also for 5 and 6 bits.
+inline __m128i Half16(__m128i s, __m128i d) {
+  const __m128i down = _mm_min_epi16(_mm_subs_epu16(d, s), _mm_set1_epi16(1));
+  return _mm_avg_epu16(s, _mm_sub_epi16(d, down));
+}
+inline __m128i Half565x8(__m128i s, __m128i d) {
+  const __m128i m5 = _mm_set1_epi16(31), m6 = _mm_set1_epi16(63);
+  const __m128i r = Half16(_mm_srli_epi16(s, 11), _mm_srli_epi16(d, 11));
+  const __m128i g = Half16(_mm_and_si128(_mm_srli_epi16(s, 5), m6), _mm_and_si128(_mm_srli_epi16(d, 5), m6));
+  const __m128i b = Half16(_mm_and_si128(s, m5), _mm_and_si128(d, m5));
+  return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
+}
+
 // Weights in 32-bit lanes to one 16-bit lane per channel: pixels 0-1 and pixels 2-3.
 inline __m128i SpreadLo(__m128i w32) {
   const __m128i a = _mm_unpacklo_epi32(w32, w32);
@@ -129,6 +153,14 @@ inline void Key32From(int i, std::uint8_t* d, const std::uint8_t* s, int n, std:
 inline void Const16From(int i, std::uint8_t* d, const std::uint8_t* s, int n, int w, bool keyed, std::uint32_t key) {
 #if PLANE_BLIT_SSE2
   const __m128i wv = _mm_set1_epi16(static_cast<short>(w)), kv = _mm_set1_epi16(static_cast<short>(key));
+  if (w == 128) {
+    for (; i + 8 <= n; i += 8) {
+      const __m128i sv = LoadU(s + 2 * i), dv = LoadU(d + 2 * i);
+      __m128i r = Half565x8(sv, dv);
+      if (keyed) r = Select(_mm_cmpeq_epi16(sv, kv), dv, r);
+      StoreU(d + 2 * i, r);
+    }
+  }
   for (; i + 8 <= n; i += 8) {
     const __m128i sv = LoadU(s + 2 * i), dv = LoadU(d + 2 * i);
     __m128i r = Blend565x8(sv, dv, wv);
@@ -143,6 +175,14 @@ inline void Const32From(int i, std::uint8_t* d, const std::uint8_t* s, int n, in
 #if PLANE_BLIT_SSE2
   const __m128i wv = _mm_set1_epi16(static_cast<short>(w));
   const __m128i kv = _mm_set1_epi32(static_cast<int>(key)), cm = _mm_set1_epi32(kColourBits32);
+  if (w == 128) {
+    for (; i + 4 <= n; i += 4) {
+      const __m128i sv = LoadU(s + 4 * i), dv = LoadU(d + 4 * i);
+      __m128i r = Half8888x4(sv, dv);
+      if (keyed) r = Select(_mm_cmpeq_epi32(_mm_and_si128(sv, cm), kv), dv, r);
+      StoreU(d + 4 * i, r);
+    }
+  }
   for (; i + 4 <= n; i += 4) {
     const __m128i sv = LoadU(s + 4 * i), dv = LoadU(d + 4 * i);
     __m128i r = Blend8888x4(sv, dv, wv, wv);
