@@ -1,0 +1,73 @@
+#include "audio_device.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "vantor/mvmidi.h"
+#include "vantor/mvwave.h"
+#include "vantor/platform.h"
+
+namespace vt::sound {
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kChannels = 2;  // stereo
+constexpr int kChunkSize = 1024;
+constexpr int kMixChannels = 16;
+
+bool open = false;
+bool silenceReported = false;
+
+void ReportSilent(const char* reason) {
+  if (silenceReported) return;
+  silenceReported = true;
+  std::fprintf(stderr, "Sound: no audio device (%s); the game runs silent.\n", reason);
+}
+
+// The simulated desktop gets the simulated sound card, so that nothing run there reaches real
+// speakers. SDL_AUDIODRIVER, when set, still wins over the hint.
+void ChooseAudioDriver() {
+  if (std::strcmp(vt::DriverName(), "headless") == 0) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  } else {
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  }
+}
+
+}  // namespace
+
+bool OpenDevice() {
+  if (open) return true;
+  ChooseAudioDriver();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    ReportSilent(SDL_GetError());
+    return false;
+  }
+  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
+    ReportSilent(Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  // Decoders that are missing only make their files fail to load.
+  Mix_Init(MIX_INIT_OGG | MIX_INIT_MID);
+  Mix_AllocateChannels(kMixChannels);
+  open = true;
+  return true;
+}
+
+void CloseDevice() {
+  if (!open) return;
+  MvMidi::FreeAll();
+  MvWave::FreeAll();
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  open = false;
+}
+
+bool DeviceOpen() { return open; }
+
+}  // namespace vt::sound
