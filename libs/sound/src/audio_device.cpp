@@ -54,6 +54,9 @@ bool OpenDevice() {
   // Decoders that are missing only make their files fail to load.
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MID);
   Mix_AllocateChannels(kMixChannels);
+  // The mixer marks a paused channel with the tick count of the pause, so a pause in SDL's first
+  // millisecond would not hold; let that millisecond pass once, here.
+  while (SDL_GetTicks64() == 0) SDL_Delay(1);
   open = true;
   return true;
 }
