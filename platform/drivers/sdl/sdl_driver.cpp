@@ -35,6 +35,38 @@ Uint32 TextureFormat(PixelFormat format) {
 int Width(const RECT& r) { return std::max<LONG>(1, r.right - r.left); }
 int Height(const RECT& r) { return std::max<LONG>(1, r.bottom - r.top); }
 
+// Where a picture of w x h lands, scaled as large as it fits with its aspect kept, in an output of
+// outW x outH: bars left and right or above and below take the rest.
+SDL_Rect Letterbox(int outW, int outH, int w, int h) {
+  if (outW <= 0 || outH <= 0 || w <= 0 || h <= 0) return SDL_Rect{0, 0, std::max(outW, 1), std::max(outH, 1)};
+  SDL_Rect box{0, 0, outW, outH};
+  if (std::int64_t{outW} * h <= std::int64_t{outH} * w) {
+    box.h = static_cast<int>(std::max<std::int64_t>(1, std::int64_t{outW} * h / w));
+  } else {
+    box.w = static_cast<int>(std::max<std::int64_t>(1, std::int64_t{outH} * w / h));
+  }
+  box.x = (outW - box.w) / 2;
+  box.y = (outH - box.h) / 2;
+  return box;
+}
+
+// A point of a box that stands for `size` screen pixels, in screen pixels. A point on the bars
+// clamps to the nearest edge rather than being dropped, so a release there still ends a drag.
+int BoxToScreen(int at, int boxStart, int boxSize, int size) {
+  std::int64_t inside = std::clamp<std::int64_t>(at - boxStart, 0, boxSize - 1);
+  return static_cast<int>(inside * size / boxSize);
+}
+
+// The middle of a screen pixel, in the box.
+int ScreenToBox(int at, int boxStart, int boxSize, int size) {
+  std::int64_t pixel = std::clamp(at, 0, size - 1);
+  return boxStart + static_cast<int>((2 * pixel + 1) * boxSize / (2 * std::int64_t{size}));
+}
+
+bool SameMode(const DisplayMode& a, const DisplayMode& b) {
+  return a.width == b.width && a.height == b.height && a.bitsPerPixel == b.bitsPerPixel;
+}
+
 DisplayMode ToMode(const SDL_DisplayMode& m) {
   DisplayMode mode;
   mode.width = m.w;
@@ -99,31 +131,34 @@ class SdlDriver final : public Driver {
     return ToMode(m);
   }
 
+  // The window covers the display at the game's mode: a real mode change where the display has
+  // one of that size, otherwise the desktop's mode with the picture scaled and letterboxed. Either
+  // way CurrentMode is the game's mode, so the game sees the screen it asked for.
   bool SetMode(const DisplayMode& mode, HWND fullScreenWindow) override {
     Mirror* m = Find(fullScreenWindow ? fullScreenWindow : activeHwnd_);
     if (!m && !fullScreenWindow && !mirrors_.empty()) m = mirrors_.begin()->second.get();
     if (!m || mode.width <= 0 || mode.height <= 0) return false;
-    fullScreenWindow = m->hwnd;
-    if (fullScreenHwnd_ && fullScreenHwnd_ != fullScreenWindow) RestoreMode();
+    DisplayMode before = CurrentMode();
+    if (fullScreenHwnd_ && fullScreenHwnd_ != m->hwnd) LeaveFullScreen();
     if (!m->shown) Show(*m, true);
-    if (!EnterExclusive(*m, mode) && !EnterDesktop(*m, mode)) return false;
-    m->fullScreen = true;
-    fullScreenHwnd_ = fullScreenWindow;
-    fullScreenMode_ = mode;
-    Draw(*m);
-    return true;
+    if (!m->fullScreen) ExpectMoveToDisplay(*m);
+    bool entered = EnterExclusive(*m, mode) || EnterDesktop(*m);
+    if (entered) {
+      m->fullScreen = true;
+      fullScreenHwnd_ = m->hwnd;
+      fullScreenMode_ = mode;
+      Draw(*m);
+    }
+    // Last: the window procedures hearing of it may move or destroy windows.
+    if (!SameMode(before, CurrentMode())) input::DisplayChanged();
+    return entered;
   }
 
   void RestoreMode() override {
-    Mirror* m = Find(fullScreenHwnd_);
-    fullScreenHwnd_ = nullptr;
-    fullScreenMode_.reset();
-    if (!m) return;
-    SDL_SetWindowFullscreen(m->window, 0);
-    SDL_RenderSetLogicalSize(m->renderer, 0, 0);
-    m->fullScreen = false;
-    PlaceAt(*m, m->state.clientRect);
-    Draw(*m);
+    if (!fullScreenHwnd_) return;
+    DisplayMode before = CurrentMode();
+    LeaveFullScreen();
+    if (!SameMode(before, CurrentMode())) input::DisplayChanged();
   }
 
   std::string AdapterName() override {
@@ -220,6 +255,12 @@ class SdlDriver final : public Driver {
   void ShowCursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
   void WarpCursor(int screenX, int screenY) override {
+    if (Mirror* m = Find(fullScreenHwnd_)) {
+      SDL_Rect box = ScreenBox(*m);
+      SDL_WarpMouseInWindow(m->window, ScreenToBox(screenX, box.x, box.w, fullScreenMode_->width),
+                            ScreenToBox(screenY, box.y, box.h, fullScreenMode_->height));
+      return;
+    }
     // Through the window under the point: the desktop may have placed it elsewhere than asked.
     for (auto& [hwnd, m] : mirrors_) {
       const RECT& c = m->state.clientRect;
@@ -273,8 +314,7 @@ class SdlDriver final : public Driver {
     SDL_GetWindowPosition(m.window, &x, &y);
     SDL_GetWindowSize(m.window, &width, &height);
     if (x != client.left || y != client.top) {
-      if (m.moveEchoes.size() == kMaxMoveEchoes) m.moveEchoes.erase(m.moveEchoes.begin());
-      m.moveEchoes.push_back({static_cast<int>(client.left), static_cast<int>(client.top)});
+      ExpectMove(m, client.left, client.top);
       SDL_SetWindowPosition(m.window, client.left, client.top);
     }
     if (width != Width(client) || height != Height(client)) {
@@ -292,6 +332,20 @@ class SdlDriver final : public Driver {
     }
   }
 
+  static void ExpectMove(Mirror& m, int x, int y) {
+    if (m.moveEchoes.size() == kMaxMoveEchoes) m.moveEchoes.erase(m.moveEchoes.begin());
+    m.moveEchoes.push_back({x, y});
+  }
+
+  // Going full-screen moves the window to the display's corner; that report may arrive after
+  // full-screen has been left again, and must not read as the user moving the window there.
+  static void ExpectMoveToDisplay(Mirror& m) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m.window)), &bounds) == 0) {
+      ExpectMove(m, bounds.x, bounds.y);
+    }
+  }
+
   bool EnterExclusive(Mirror& m, const DisplayMode& mode) {
     SDL_DisplayMode want{};
     want.w = mode.width;
@@ -302,16 +356,39 @@ class SdlDriver final : public Driver {
     if (!SDL_GetClosestDisplayMode(display, &want, &closest)) return false;
     if (closest.w != mode.width || closest.h != mode.height) return false;
     if (SDL_SetWindowDisplayMode(m.window, &closest) != 0) return false;
-    if (SDL_SetWindowFullscreen(m.window, SDL_WINDOW_FULLSCREEN) != 0) return false;
-    SDL_RenderSetLogicalSize(m.renderer, 0, 0);
-    return true;
+    return SDL_SetWindowFullscreen(m.window, SDL_WINDOW_FULLSCREEN) == 0;
   }
 
-  // The desktop keeps its mode; the frame is scaled up, its aspect kept.
-  bool EnterDesktop(Mirror& m, const DisplayMode& mode) {
-    if (SDL_SetWindowFullscreen(m.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
-    SDL_RenderSetLogicalSize(m.renderer, mode.width, mode.height);
-    return true;
+  // The desktop keeps its mode; Draw scales the picture into it.
+  static bool EnterDesktop(Mirror& m) { return SDL_SetWindowFullscreen(m.window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0; }
+
+  void LeaveFullScreen() {
+    Mirror* m = Find(fullScreenHwnd_);
+    fullScreenHwnd_ = nullptr;
+    fullScreenMode_.reset();
+    if (!m) return;
+    SDL_SetWindowFullscreen(m->window, 0);  // SDL gives the display its desktop mode back
+    m->fullScreen = false;
+    PlaceAt(*m, m->state.clientRect);
+    Draw(*m);
+  }
+
+  // Where the game's whole screen lies in the full-screen window, in window coordinates (those of
+  // mouse events) or, given the renderer's output size, in output pixels. With a real mode change
+  // it is the whole window.
+  SDL_Rect ScreenBox(Mirror& m, bool outputPixels = false) {
+    int w = 0, h = 0;
+    if (!outputPixels || SDL_GetRendererOutputSize(m.renderer, &w, &h) != 0) SDL_GetWindowSize(m.window, &w, &h);
+    return Letterbox(w, h, fullScreenMode_->width, fullScreenMode_->height);
+  }
+
+  // The window's client area within the letterboxed screen, in output pixels.
+  SDL_Rect FullScreenTarget(Mirror& m) {
+    SDL_Rect box = ScreenBox(m, true);
+    const RECT& c = m.state.clientRect;
+    auto x = [&](LONG at) { return box.x + static_cast<int>(std::int64_t{at} * box.w / fullScreenMode_->width); };
+    auto y = [&](LONG at) { return box.y + static_cast<int>(std::int64_t{at} * box.h / fullScreenMode_->height); };
+    return SDL_Rect{x(c.left), y(c.top), std::max(1, x(c.right) - x(c.left)), std::max(1, y(c.bottom) - y(c.top))};
   }
 
   // --- Drawing ---------------------------------------------------------------------------------
@@ -320,7 +397,14 @@ class SdlDriver final : public Driver {
     if (!m.shown || m.state.minimized || !m.renderer) return;
     SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
     SDL_RenderClear(m.renderer);
-    if (!m.frame.empty() && UploadFrame(m)) SDL_RenderCopy(m.renderer, m.texture, nullptr, nullptr);
+    if (!m.frame.empty() && UploadFrame(m)) {
+      if (m.fullScreen && fullScreenMode_) {
+        SDL_Rect target = FullScreenTarget(m);
+        SDL_RenderCopy(m.renderer, m.texture, nullptr, &target);
+      } else {
+        SDL_RenderCopy(m.renderer, m.texture, nullptr, nullptr);
+      }
+    }
     SDL_RenderPresent(m.renderer);
   }
 
@@ -394,6 +478,12 @@ class SdlDriver final : public Driver {
   void MouseAt(Uint32 windowId, int x, int y) {
     Mirror* m = FindById(windowId);
     if (!m) return;
+    if (m->fullScreen && fullScreenMode_) {
+      SDL_Rect box = ScreenBox(*m);
+      input::MouseMove(BoxToScreen(x, box.x, box.w, fullScreenMode_->width),
+                       BoxToScreen(y, box.y, box.h, fullScreenMode_->height));
+      return;
+    }
     input::MouseMove(m->state.clientRect.left + x, m->state.clientRect.top + y);
   }
 
@@ -503,7 +593,9 @@ std::unique_ptr<Driver> CreateSdlDriver() {
   // The program keeps its own signals, and closing the last window is the program's business.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // A full-screen window gets out of the way when the user switches away, whichever way it covers
+  // the display; its focus loss still deactivates the app and its restore brings it back.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
   // A click that activates a window reaches it too, as the Win32 layer expects.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   static bool videoUp = false;
