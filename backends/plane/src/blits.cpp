@@ -232,8 +232,19 @@ MvRegion Outside(const RECT& area, const MvRegion& region) {
 
 }  // namespace
 
-bool PlaneSurface::BltTransform(ISURFACE* src, const RECT* dest, const RECT* srcRect, MvTransform* transform) {
-  if (!transform) return Blt(src, dest, srcRect);
+// What BltTransform and BltEffect hand their per-pixel work: the source, the destination and the
+// blit's two rectangles with their sizes.
+struct OpBlit {
+  SurfaceView view;  // the source
+  SurfaceView out;   // this surface
+  RECT d, s;
+  int dw, dh, sw, sh;
+  RECT within;  // the part of s inside the source
+};
+
+template <class Op, class PerPixel>
+bool PlaneSurface::BlitThroughOp(ISURFACE* src, const RECT* dest, const RECT* srcRect, Op& op,
+                                 PerPixel perPixel) {
   BlitJob job(*this, src, Ready());
   if (!job.ok()) return false;
   const RECT d = dest ? *dest : RECT{0, 0, width_, height_};
@@ -242,65 +253,50 @@ bool PlaneSurface::BltTransform(ISURFACE* src, const RECT* dest, const RECT* src
   if (Empty(d) || Empty(s)) return true;
   const SurfaceView view = job.Read(s);
   const RECT clip = Intersect(d, RECT{0, 0, width_, height_});
-  transform->Update();
-  const MvRegion rest = Outside(clip, transform->region);
+  op.Update();
+  const MvRegion rest = Outside(clip, op.region);
   for (POSITION pos = rest.GetHeadPosition(); pos;) BlitArea(view, d, s, rest.GetNext(pos), false);
-
-  // A moved pixel shows the source pixel of the point it names, kept inside the source rectangle.
-  const RECT within = Intersect(s, Whole(view));
-  if (!Empty(within)) {
-    const SurfaceView out = View();
-    const int dw = d.right - d.left, dh = d.bottom - d.top;
-    const int sw = s.right - s.left, sh = s.bottom - s.top;
-    ForEachOpPixel(transform->region, clip, [&](int x, int y) {
-      CPoint at(x, y);
-      std::uint32_t result = 0;
-      if (!transform->Apply(x, y, at, &result, 0)) at = CPoint(x, y);
-      const int sx = std::clamp(MapAxis(at.x, d.left, dw, s.left, sw), static_cast<int>(within.left),
-                                static_cast<int>(within.right) - 1);
-      const int sy = std::clamp(MapAxis(at.y, d.top, dh, s.top, sh), static_cast<int>(within.top),
-                                static_cast<int>(within.bottom) - 1);
-      const std::uint32_t raw = px::Get(view, sx, sy);
-      px::Draw(out, x, y, raw, px::Weight(view, sx, sy, raw));
-    });
-  }
+  const OpBlit blit{view,           View(),          d, s, d.right - d.left, d.bottom - d.top,
+                    s.right - s.left, s.bottom - s.top, Intersect(s, Whole(view))};
+  ForEachOpPixel(op.region, clip, [&](int x, int y) { perPixel(blit, x, y); });
   Changed();
   return true;
 }
 
+bool PlaneSurface::BltTransform(ISURFACE* src, const RECT* dest, const RECT* srcRect, MvTransform* transform) {
+  if (!transform) return Blt(src, dest, srcRect);
+  // A moved pixel shows the source pixel of the point it names, kept inside the source rectangle.
+  return BlitThroughOp(src, dest, srcRect, *transform, [&](const OpBlit& b, int x, int y) {
+    const RECT& within = b.within;
+    if (Empty(within)) return;
+    CPoint at(x, y);
+    std::uint32_t result = 0;
+    if (!transform->Apply(x, y, at, &result, 0)) at = CPoint(x, y);
+    const int sx = std::clamp(MapAxis(at.x, b.d.left, b.dw, b.s.left, b.sw), static_cast<int>(within.left),
+                              static_cast<int>(within.right) - 1);
+    const int sy = std::clamp(MapAxis(at.y, b.d.top, b.dh, b.s.top, b.sh), static_cast<int>(within.top),
+                              static_cast<int>(within.bottom) - 1);
+    const std::uint32_t raw = px::Get(b.view, sx, sy);
+    px::Draw(b.out, x, y, raw, px::Weight(b.view, sx, sy, raw));
+  });
+}
+
 bool PlaneSurface::BltEffect(ISURFACE* src, const RECT* dest, const RECT* srcRect, MvLightingEffect* effect) {
   if (!effect) return Blt(src, dest, srcRect);
-  BlitJob job(*this, src, Ready());
-  if (!job.ok()) return false;
-  const RECT d = dest ? *dest : RECT{0, 0, width_, height_};
-  RECT s = srcRect ? *srcRect : RECT{0, 0, job.Source().width_, job.Source().height_};
-  if (Inverted(d) || Inverted(s)) return false;
-  if (Empty(d) || Empty(s)) return true;
-  const SurfaceView view = job.Read(s);
-  const RECT clip = Intersect(d, RECT{0, 0, width_, height_});
-  effect->Update();
-  const MvRegion rest = Outside(clip, effect->region);
-  for (POSITION pos = rest.GetHeadPosition(); pos;) BlitArea(view, d, s, rest.GetNext(pos), false);
-
-  const SurfaceView out = View();
-  const int dw = d.right - d.left, dh = d.bottom - d.top;
-  const int sw = s.right - s.left, sh = s.bottom - s.top;
-  ForEachOpPixel(effect->region, clip, [&](int x, int y) {
-    const int sx = MapAxis(x, d.left, dw, s.left, sw);
-    const int sy = MapAxis(y, d.top, dh, s.top, sh);
-    if (sx < 0 || sy < 0 || sx >= view.width || sy >= view.height) return;
-    std::uint32_t raw = px::Get(view, sx, sy);
-    const int weight = px::Weight(view, sx, sy, raw);
+  return BlitThroughOp(src, dest, srcRect, *effect, [&](const OpBlit& b, int x, int y) {
+    const int sx = MapAxis(x, b.d.left, b.dw, b.s.left, b.sw);
+    const int sy = MapAxis(y, b.d.top, b.dh, b.s.top, b.sh);
+    if (sx < 0 || sy < 0 || sx >= b.view.width || sy >= b.view.height) return;
+    std::uint32_t raw = px::Get(b.view, sx, sy);
+    const int weight = px::Weight(b.view, sx, sy, raw);
     if (weight == 0) return;
     int level = 100;
     std::uint32_t lit = 0;
-    if (effect->Apply(x, y, level, &lit, vt::gdi::FromPixel(raw, view.format))) {
-      raw = vt::gdi::ToPixel(static_cast<COLORREF>(lit & 0xFFFFFF), out.format);
+    if (effect->Apply(x, y, level, &lit, vt::gdi::FromPixel(raw, b.view.format))) {
+      raw = vt::gdi::ToPixel(static_cast<COLORREF>(lit & 0xFFFFFF), b.out.format);
     }
-    px::Draw(out, x, y, raw, weight);
+    px::Draw(b.out, x, y, raw, weight);
   });
-  Changed();
-  return true;
 }
 
 }  // namespace plane

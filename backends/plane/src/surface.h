@@ -90,6 +90,10 @@ class PlaneSurface final : public ISURFACE {
   bool Ready() const { return !lost_ && !pixels_.empty() && generation_ == display_->generation; }
   bool Allocate(int width, int height);  // black pixels; drops the mask
   void FillArea(const RECT& area, std::uint32_t raw);
+  // BltTransform and BltEffect: a plain blit outside the operation's region, then perPixel for
+  // every destination pixel inside it (defined where both are).
+  template <class Op, class PerPixel>
+  bool BlitThroughOp(ISURFACE* src, const RECT* dest, const RECT* srcRect, Op& op, PerPixel perPixel);
   // BltFast and CopyRect: the source rectangle at (x, y), exact for CopyRect.
   bool BlitAt(ISURFACE* src, int x, int y, const RECT* srcRect, bool exact);
   // Blits src's area s onto this surface's area d (scaled when their sizes differ), touching
