@@ -256,8 +256,9 @@ bool PlaneSurface::BlitThroughOp(ISURFACE* src, const RECT* dest, const RECT* sr
   op.Update();
   const MvRegion rest = Outside(clip, op.region);
   for (POSITION pos = rest.GetHeadPosition(); pos;) BlitArea(view, d, s, rest.GetNext(pos), false);
-  const OpBlit blit{view,           View(),          d, s, d.right - d.left, d.bottom - d.top,
-                    s.right - s.left, s.bottom - s.top, Intersect(s, Whole(view))};
+  const OpBlit blit{view, View(), d, s,
+                    d.right - d.left, d.bottom - d.top, s.right - s.left, s.bottom - s.top,
+                    Intersect(s, Whole(view))};
   ForEachOpPixel(op.region, clip, [&](int x, int y) { perPixel(blit, x, y); });
   Changed();
   return true;
