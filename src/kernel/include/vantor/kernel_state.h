@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "vantor/base.h"
+#include "vantor/kernel.h"
 #include "vantor/surface.h"
 #include "vantor/win32.h"
 
@@ -39,6 +40,27 @@ struct KernelState {
   bool traceStarted = false;  // the first entry of the process was written (folder made, clock started)
   DWORD traceClock = 0;       // tick count of the previous entry
   std::uint32_t debugFlags = 0;
+
+  // Start-up's settings and what the engine reported (configuration.cpp).
+  bool bInitialized = false;
+  bool bWindowed = false;
+  DISPLAY_MODE displayMode = DISPLAY_640x480x16;
+  int screenWidth = 0;
+  int screenHeight = 0;
+  int colourDepth = 0;  // bits per pixel handed to the backend
+  int zResolution = 0;
+  // The backend start-up is to load (ENGINE_NONE until settled); engineType above is the one loaded.
+  std::uint32_t engineChoice = ENGINE_NONE;
+  bool default3D = false;
+  std::uint32_t videoMemory = 0xFFFFFFFF;  // unknown
+  bool bSupportsGDIClipping = false;
+
+  // The backend's answers (diagnostics.cpp): the last ones reported, and per engine type the
+  // answers of a backend loaded for a moment before start-up (music: -1 unknown, 0 no, 1 yes).
+  MvString engineVersion;
+  bool musicSupport = false;
+  MvString versionCache[2];
+  int musicCache[2] = {-1, -1};
 };
 
 KernelState& Kernel();
