@@ -12,6 +12,7 @@
 
 class IENGINE;
 class MvVantorApp;
+class MvDirectXDialog;
 
 namespace VANTOR {
 
@@ -61,6 +62,13 @@ struct KernelState {
   bool musicSupport = false;
   MvString versionCache[2];
   int musicCache[2] = {-1, -1};
+
+  // Full-screen dialogs (src/dialogs). The main window is a plain CWnd until its own class exists.
+  CWnd* pwndMainWindow = nullptr;
+  bool flipEnabled = true;        // off while a dialog shares the primary surface with GDI
+  bool cursorSwitchedOn = true;   // the game's own cursor choice, put back after a dialog
+  std::int32_t fullScreenDialogSupport = 0;  // nesting counter; may go below 0 when unbalanced
+  LIST<MvDirectXDialog*> fullScreenDialogs;  // the modal ones running, innermost last
 };
 
 KernelState& Kernel();
