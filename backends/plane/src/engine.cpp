@@ -26,7 +26,23 @@ std::size_t Display::BytesInUse() const {
   return bytes;
 }
 
-PlaneEngine::PlaneEngine() : display_(std::make_shared<Display>()) { display_->PollMode(); }
+namespace {
+
+// A new engine takes over the display of a released one, so that the surfaces made before a
+// display environment was rebuilt draw for the new window and are rebuilt in place. An engine
+// made while another is alive gets a display of its own.
+DisplayPtr TakeDisplay() {
+  static std::weak_ptr<Display> last;
+  DisplayPtr display = last.lock();
+  if (!display || display->alive) display = std::make_shared<Display>();
+  display->alive = true;
+  last = display;
+  return display;
+}
+
+}  // namespace
+
+PlaneEngine::PlaneEngine() : display_(TakeDisplay()) { display_->PollMode(); }
 
 bool PlaneEngine::GetVideoMemory(std::uint32_t* total, std::uint32_t* free) {
   const std::size_t used = display_->BytesInUse();
@@ -38,6 +54,7 @@ bool PlaneEngine::GetVideoMemory(std::uint32_t* total, std::uint32_t* free) {
 // Surfaces stay usable after the engine goes (they keep the display alive), but can no longer be
 // restored once lost.
 void PlaneEngine::Release() {
+  RestoreDisplayMode();  // a mode this engine set does not outlive it
   display_->alive = false;
   delete this;
 }
@@ -74,6 +91,11 @@ bool PlaneEngine::Initialize(int width, int height, int bitsPerPixel, bool windo
   display_->window = window;
   display_->initialized = true;
   display_->PollMode();
+  // Full-screen the engine owns the display: it takes the game's mode at once.
+  if (!windowed && !SetDisplayMode(width, height, bitsPerPixel)) {
+    display_->initialized = false;
+    return false;
+  }
   return true;
 }
 

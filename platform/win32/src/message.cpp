@@ -144,7 +144,12 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT rem
   }
   vt::CurrentDriver().PumpEvents();
   bool remove = removeFlags & PM_REMOVE;
-  if (!Take(msg, hwnd, filterMin, filterMax, remove)) return FALSE;
+  if (!Take(msg, hwnd, filterMin, filterMax, remove)) {
+    // Under the virtual clock an empty look lets a millisecond pass, so that a loop that polls
+    // the queue until some time is over (a start-up pump, a frame loop) gets there.
+    vt::AdvanceClock(1);
+    return FALSE;
+  }
   if (remove) S().messageTime = msg->time;
   return TRUE;
 }

@@ -1,15 +1,20 @@
-// The kernel's free functions (namespace VANTOR) built so far: the trace, the module loader, the
-// configuration calls a game makes before start-up and the diagnostics.
+// The kernel's free functions (namespace VANTOR): the trace, the module loader, the configuration
+// calls a game makes before start-up, start-up and shut-down, the display environment, the main
+// loop and frame cycle, the playfield, the input switches and the diagnostics.
 #pragma once
 
 #include <cstdint>
 
 #include "vantor/cstring.h"
+#include "vantor/geometry.h"
+#include "vantor/mvgeometry.h"
 #include "vantor/mvreg.h"
 #include "vantor/mvstring.h"
 #include "vantor/win32.h"
 
 class IENGINE;
+class MvButton;
+class MvSurface;
 
 namespace VANTOR {
 
@@ -67,6 +72,78 @@ MvReg KernelKey();
 void SelectEngine();
 // Screen width, height, colour depth and z resolution from the display mode.
 void ApplyDisplayMode();
+
+// --- Start-up and shut-down (startup.cpp).
+
+// The main window's handle; null while there is no main window object.
+HWND GetHwnd();
+// Ends the game: arms the forced exit (10 s), hides the main window, saves its position when
+// windowed and destroys it, which posts the quit message that ends the main loop.
+void Stop();
+
+// Internal: called by the application class.
+// Reads the settings, checks the desktop, loads the backend, applies the display mode, registers
+// the window class, builds the environment and pumps messages for one second. False only without
+// an application object. Throws the character string "Cannot start 2D engine" when no backend
+// starts.
+bool StartKernel();
+// Releases every backend surface, gives the desktop its mode back, releases the engine and
+// deletes the main window object.
+void ShutDownKernel();
+// Loads the backend if needed and initialises it for the main window; one fallback from 3D to 2D.
+void StartEngine();
+
+// --- Display environment (environment.cpp).
+
+// Switches between windowed and full-screen (before start-up: records the wish as "Windowed").
+bool SetWindowedMode(bool windowed);
+// The desktop has at least 16 bits per pixel.
+bool SupportsWindowedMode();
+// Alt-Enter and the maximise command switch the form while this is on (the default).
+void EnableAltEnter(bool on);
+// Internal. newWindow true replaces the main window; false keeps it and rebuilds only the engine
+// and the kernel's surfaces.
+bool CreateFullScreenEnvironment(bool newWindow);
+bool CreateWindowedEnvironment(bool newWindow);
+void DestroyMainWindow();
+
+// --- Main loop and frame cycle (main_loop.cpp).
+
+void Flip();                  // presents the back buffer
+void SpriteFlip();            // the default frame: draw pass, OnPreFlip, Flip, restore pass, collisions
+void NewSpriteBackground();   // sprites forget their saved backgrounds
+void ForceRedrawAll();        // every overlay is drawn in the next two frames
+void AlwaysRedraw(bool on);
+void OutputFrameRate(bool on);
+void BlankPlayingArea(bool on, unsigned long colour);
+void DrawRectToBack(const RECT& rect, unsigned long colour1, unsigned long colour2, bool clipToPlayfield);
+MvSurface& BackBuffer();
+unsigned long GetCurrFrame();
+unsigned int FramesPerSecond();
+
+// Internal.
+void RunMainLoop();  // until the quit message (or the forced exit)
+void RunFrame();     // one frame step
+void RestartFrameRate();  // the next rate is measured afresh; the last one stays readable
+
+// --- Playfield (world.cpp).
+
+void SetPlayfield(CRect rect);  // clipped to the screen
+MvRect PlayfieldRect();
+MvRect ScreenRect();
+
+// --- Input switches (input.cpp).
+
+void TurnCursor(bool on);       // off keeps the mouse cursor hidden over the game
+void IgnoreUserInput(bool on);  // keys and mouse do not reach the game
+
+// --- Buttons: the one way a button joins (add true) or leaves the application's button list.
+void RegisterButton(MvButton* button, bool add);
+
+// --- Messages for the player (dialogs).
+
+// A modal "Error" box with the text, over the game in either form.
+void ErrorMessage(const char* text);
 
 // --- Diagnostics.
 

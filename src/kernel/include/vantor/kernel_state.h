@@ -13,6 +13,8 @@
 class IENGINE;
 class MvVantorApp;
 class MvDirectXDialog;
+class MvWinApp;
+class VantorWnd;
 
 namespace VANTOR {
 
@@ -63,14 +65,67 @@ struct KernelState {
   MvString versionCache[2];
   int musicCache[2] = {-1, -1};
 
-  // Full-screen dialogs (src/dialogs). The main window is a plain CWnd until its own class exists.
-  CWnd* pwndMainWindow = nullptr;
-  bool flipEnabled = true;        // off while a dialog shares the primary surface with GDI
-  bool cursorSwitchedOn = true;   // the game's own cursor choice, put back after a dialog
+  // The display environment (environment.cpp, startup.cpp).
+  VantorWnd* pwndMainWindow = nullptr;
+  bool bWindowedPrimary = false;       // windowed, frames blitted into the window surface
+  bool bFlippingSwapsBuffers = false;  // after a flip the back buffer holds the frame before last
+  MvString windowClassName;            // "VANTORWIND" + the application name
+  bool startupPump = false;            // the one-second pump at the end of start-up runs
+  bool altEnterEnabled = true;
+  bool switchInProgress = false;  // SetWindowedMode is rebuilding the environment
+  bool replacingWindow = false;   // DestroyMainWindow runs: its messages are no deactivation
+  // The framework application each environment function makes the window the main window of,
+  // looked up once per process.
+  MvWinApp* fullScreenApp = nullptr;
+  MvWinApp* windowedApp = nullptr;
+
+  // The main loop and the frame cycle (main_loop.cpp).
+  std::uint32_t frameCounter = 0;
+  std::uint32_t framesPerSecond = 0;  // 0 until the first measurement
+  int frameRateStep = 0;
+  DWORD frameRateTimer = 0;
+  bool flipEnabled = true;  // off while a dialog shares the primary surface with GDI
+  bool alwaysRedraw = false;
+  bool blankPlayingArea = false;
+  unsigned long blankColour = 0;
+  bool outputFrameRate = false;
+  bool frameTimerStarted = false;  // started at the loop's first idle moment
+  DWORD frameTimer = 0;
+  bool forcedExitArmed = false;  // Stop arms it; the loop ends the process 10 s later
+  DWORD forcedExitTimer = 0;
+
+  // The playfield (world.cpp): always inside the screen rectangle.
+  MvRect playfield;
+
+  // Input switches (input.cpp).
+  bool cursorOff = false;    // the game keeps the mouse cursor hidden over its picture
+  bool ignoreInput = false;  // keys and mouse do not reach the game
+
+  // The application's mouse handling (app/app_input.cpp). A press point of (-1, -1) is none.
+  bool clickTimerStarted = false;  // the click timer starts at the first mouse message
+  DWORD clickTimer = 0;            // tick count of the last reported click (of either button)
+  bool leftWasDown = false;
+  bool rightWasDown = false;
+  POINT leftPressPoint{-1, -1};
+  POINT rightPressPoint{-1, -1};
+
+  // The main window's own state (app/vantor_wnd.cpp).
+  RECT windowRect{};         // where frames are shown on the screen
+  DEVMODEA displayModeRecord{};  // the desktop's registry display settings
+  bool displayModeRecorded = false;
+  bool modeSwitchPending = false;  // a switch the main loop carries out between frames
+  bool modeSwitchTarget = false;   // true: windowed
+  bool displayModeSet = true;      // the game's full-screen mode is applied
+
+  // Full-screen dialogs (src/dialogs).
   std::int32_t fullScreenDialogSupport = 0;  // nesting counter; may go below 0 when unbalanced
   LIST<MvDirectXDialog*> fullScreenDialogs;  // the modal ones running, innermost last
 };
 
 KernelState& Kernel();
+
+// For tools and tests: releases the engine, unloads the backend module and puts every field back
+// to its initial value (surfaces become undefined handles again).
+void ResetKernelState();
 
 }  // namespace VANTOR

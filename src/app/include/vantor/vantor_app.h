@@ -1,0 +1,94 @@
+// MvVantorApp: the base of every game. A game derives from it, makes exactly one object of its
+// class and overrides the hooks it cares about; the framework then runs Init (start the sound
+// library and the kernel), Execute (the main loop) and Uninit (stop the kernel). Every input
+// reaches the game as a call of one of the On... hooks, which do nothing by default.
+//
+// Key coding (OnKey, PostKey, IsKeyDown): a value below 0x10000 is a character code; a value of
+// 0x10000 or more carries a virtual-key code in its high 16 bits.
+#pragma once
+
+#include "vantor/base.h"
+#include "vantor/geometry.h"
+#include "vantor/mvsoundapp.h"
+
+class MvButton;
+
+class MvVantorApp : public MvSoundEnabledApp {
+ public:
+  // Makes this object the kernel's application (there is one per process).
+  explicit MvVantorApp(const char* name);
+  ~MvVantorApp() override;
+
+  // --- Virtual operations, in this order after the sound-enabled application's.
+  // Adds the video driver and the engine version to the report, after shutting the kernel down.
+  void OnAbort(MvString& report) override;
+  // Sound, then the kernel; two black frames; then flips until the frame rate is known.
+  int Init() override;
+  // MIDI off, then the kernel's shut-down.
+  void Uninit() override;
+  // The main loop; 0.
+  int Execute() override;
+  MvString LogDirectory() override;
+  int IsDesktopApp() override;  // 0: the game takes the screen over
+  int UsesSound() override;     // 1
+  MvString SoundFilename(CString name) override;
+  // A picture's path: below RootDir() + "Pictures\\" when relative, unchanged when absolute.
+  virtual MvString GraphicsFilename(CString name);
+  // Whether the first start-up is windowed when the registry has no choice yet.
+  virtual bool DefaultWindowed();
+  // Surfaces were rebuilt: true after a windowed/full-screen switch, false after reactivation.
+  virtual void OnRestore(bool modeSwitched);
+  virtual void OnPreFlip();
+  // The game gained or lost the foreground; pauses and resumes MIDI.
+  virtual void OnActivate(bool active);
+  // A message of the application range (0x8000..0xBFFF) reached the main window.
+  virtual void OnWMUser(unsigned int message, unsigned int wParam, long lParam);
+  virtual void OnKey(unsigned int key, int count);
+  virtual void OnMouse(int x, int y, bool left, bool right);
+  virtual void OnLeftClick(const CPoint& point);
+  virtual void OnRightClick(const CPoint& point);
+  virtual void OnRightDrag(const CPoint& start);
+  virtual void OnLeftDrag(const CPoint& start);
+  // One frame; by default VANTOR::SpriteFlip().
+  virtual void OnFrame();
+  // Client x and y after a move, client width and height after a size (windowed only).
+  virtual void OnWindowMove(int a, int b);
+  virtual void OnButton(const MvButton* button);
+
+  // --- Input.
+  // Posts the key to the main window; it arrives through the window like a typed one.
+  void PostKey(unsigned int key);
+  // Posts a press of the button; it arrives as OnButton(button).
+  void PostButton(const MvButton* button);
+  // The key is down now; false while the main window has no keyboard focus (see IgnoreFocus).
+  bool IsKeyDown(unsigned int key) const;
+  void IgnoreFocus(bool ignore);
+  // Opens the address in the browser, adding "src" and "ver" to it; with wait the game notices
+  // the browser's end while minimised (PollBrowserReturn) and comes back.
+  bool GotoURL(CString url, bool wait);
+  // Turns the main window's mouse messages into hooks and button presses.
+  void HandleMouse(int x, int y, bool left, bool right);
+  void AddButton(MvButton* button);
+  void RemoveButton(MvButton* button);
+  // Called while the game is minimised: brings it back once the awaited browser has ended.
+  void PollBrowserReturn();
+
+  UINT ButtonMessage() const { return buttonMessage_; }
+  const LIST<MvButton*>& Buttons() const { return buttons_; }
+  MvButton* HeldButton() const { return heldButton_; }
+  // The browser GotoURL was asked to wait for; empty when none is awaited.
+  const MvSignal& BrowserSignal() const { return browserSignal_; }
+
+ private:
+  // HandleMouse's steps, one per button and direction (app_input.cpp).
+  void LeftButtonUp(int x, int y);
+  void LeftButtonDown(int x, int y);
+  void RightButtonUp(int x, int y);
+  void RightButtonDown(int x, int y);
+
+  LIST<MvButton*> buttons_;  // grows in blocks of 10
+  MvButton* heldButton_ = nullptr;
+  UINT buttonMessage_ = 0;
+  MvSignal browserSignal_;
+  bool ignoreFocus_ = false;
+};

@@ -1,0 +1,54 @@
+// The application class's life (Init, Execute, Uninit) and the defaults of its hooks.
+#include "vantor/kernel.h"
+#include "vantor/kernel_state.h"
+#include "vantor/mvmidi.h"
+#include "vantor/mvutil.h"
+#include "vantor/vantor_app.h"
+
+MvVantorApp::MvVantorApp(const char* name) : MvSoundEnabledApp(name) { VANTOR::Kernel().pGame = this; }
+
+MvVantorApp::~MvVantorApp() {
+  VANTOR::KernelState& k = VANTOR::Kernel();
+  if (k.pGame == this) k.pGame = nullptr;
+}
+
+int MvVantorApp::Init() {
+  buttonMessage_ = GetUniqueWMAppMessageID();
+  if (!MvSoundEnabledApp::Init()) return 0;
+  if (!VANTOR::StartKernel()) return 0;
+  for (int buffer = 0; buffer < 2; ++buffer) {  // both buffers black
+    VANTOR::BackBuffer().Fill(0, 0);
+    VANTOR::Flip();
+  }
+  // The frame step waits for the first measurement; a flip that cannot present ends the wait.
+  const VANTOR::KernelState& k = VANTOR::Kernel();
+  while (VANTOR::FramesPerSecond() == 0 && k.pEngine && k.flipEnabled) VANTOR::Flip();
+  return k.bInitialized ? 1 : 0;
+}
+
+void MvVantorApp::Uninit() {
+  MvMidi::Disable();
+  VANTOR::ShutDownKernel();
+}
+
+int MvVantorApp::Execute() {
+  VANTOR::RunMainLoop();
+  return 0;
+}
+
+int MvVantorApp::IsDesktopApp() { return 0; }
+int MvVantorApp::UsesSound() { return 1; }
+
+bool MvVantorApp::DefaultWindowed() { return false; }
+void MvVantorApp::OnRestore(bool) {}
+void MvVantorApp::OnPreFlip() {}
+void MvVantorApp::OnActivate(bool active) { MvMidi::PauseAll(!active); }
+void MvVantorApp::OnKey(unsigned int, int) {}
+void MvVantorApp::OnMouse(int, int, bool, bool) {}
+void MvVantorApp::OnLeftClick(const CPoint&) {}
+void MvVantorApp::OnRightClick(const CPoint&) {}
+void MvVantorApp::OnRightDrag(const CPoint&) {}
+void MvVantorApp::OnLeftDrag(const CPoint&) {}
+void MvVantorApp::OnFrame() { VANTOR::SpriteFlip(); }
+void MvVantorApp::OnWindowMove(int, int) {}
+void MvVantorApp::OnButton(const MvButton*) {}

@@ -1,0 +1,180 @@
+// The main loop and the frame cycle: pacing, presenting the back buffer, measuring the frame rate.
+// Overlays decide for themselves in the draw pass whether they must be drawn again; nothing here
+// collects dirty rectangles.
+#include <algorithm>
+#include <cstdlib>
+
+#include "vantor/kernel.h"
+#include "vantor/kernel_state.h"
+#include "vantor/vantor_app.h"
+#include "vantor/vantor_wnd.h"
+
+namespace VANTOR {
+
+namespace {
+
+constexpr DWORD kForcedExitMs = 10000;
+constexpr DWORD kWindowedFrameMs = 20;
+constexpr DWORD kLostFrameSleepMs = 10;
+constexpr char kEndLine[] = "---------------------------------------------------------------";
+// The rate is measured over the 10 flips from step 3 to step 13, and refreshed every 13 flips.
+constexpr int kRateStartStep = 3;
+constexpr int kRateEndStep = 13;
+constexpr unsigned kMinimumRate = 25;
+constexpr unsigned kRateWithinOneTick = 60;
+
+void FrameRateStep() {
+  KernelState& k = Kernel();
+  if (k.frameRateStep == kRateStartStep) k.frameRateTimer = GetTickCount();
+  if (k.frameRateStep != kRateEndStep) {
+    ++k.frameRateStep;
+    return;
+  }
+  const DWORD now = GetTickCount();
+  const DWORD elapsed = now - k.frameRateTimer;
+  k.frameRateTimer = now;
+  if (elapsed == 0) {
+    k.framesPerSecond = kRateWithinOneTick;
+  } else {
+    k.framesPerSecond = std::max<std::uint32_t>(10000 / elapsed, kMinimumRate);
+  }
+  k.frameRateStep = 1;
+}
+
+// Windowed primary: the frame just drawn becomes the primary, and the paint handler copies it into
+// the window.
+void PresentThroughWindow() {
+  KernelState& k = Kernel();
+  MvSurface shown = k.primarySurface;
+  k.primarySurface = k.backBuffer;
+  k.backBuffer = shown;
+  const RECT screen{0, 0, k.screenWidth, k.screenHeight};
+  InvalidateRect(GetHwnd(), &screen, FALSE);
+  UpdateWindow(GetHwnd());
+}
+
+[[noreturn]] void ForcedExit() {
+  Log("forced exit after 10 seconds");
+  Log(kEndLine);
+  std::_Exit(1);  // no clean-up: whatever hangs the shut-down must not run again
+}
+
+bool MainWindowAlive() {
+  const VantorWnd* window = Kernel().pwndMainWindow;
+  return window && IsWindow(window->GetSafeHwnd());
+}
+
+}  // namespace
+
+void Flip() {
+  KernelState& k = Kernel();
+  if (!k.pEngine || !k.flipEnabled) return;
+  ++k.frameCounter;
+  if (k.bWindowedPrimary) {
+    PresentThroughWindow();
+  } else {
+    k.primarySurface.Flip();
+    k.primarySurface.WaitForFlipToComplete();
+  }
+  FrameRateStep();
+}
+
+void RestartFrameRate() { Kernel().frameRateStep = 0; }
+
+void SpriteFlip() {
+  KernelState& k = Kernel();
+  if (k.blankPlayingArea) DrawRectToBack(PlayfieldRect(), k.blankColour, k.blankColour, false);
+  // The draw pass over the overlay list and the sprites' background passes join here with the
+  // display objects.
+  if (k.pGame) k.pGame->OnPreFlip();
+  Flip();
+}
+
+void NewSpriteBackground() {
+  // Sprites keep no background buffers yet; they join here with the display objects.
+}
+
+void ForceRedrawAll() {
+  // Every overlay gets two redraws here once the overlay list exists.
+}
+
+void AlwaysRedraw(bool on) { Kernel().alwaysRedraw = on; }
+void OutputFrameRate(bool on) { Kernel().outputFrameRate = on; }
+
+void BlankPlayingArea(bool on, unsigned long colour) {
+  KernelState& k = Kernel();
+  if (on) {
+    k.blankPlayingArea = true;
+    k.blankColour = colour;
+    return;
+  }
+  k.blankPlayingArea = false;
+  ForceRedrawAll();
+}
+
+void DrawRectToBack(const RECT& rect, unsigned long colour1, unsigned long colour2, bool clipToPlayfield) {
+  MvSurface& back = Kernel().backBuffer;
+  if (!clipToPlayfield) {
+    back.DrawRect(rect, colour1, colour2);
+    return;
+  }
+  CRect clipped;
+  if (clipped.IntersectRect(rect, PlayfieldRect())) back.DrawRect(clipped, colour1, colour2);
+}
+
+MvSurface& BackBuffer() { return Kernel().backBuffer; }
+unsigned long GetCurrFrame() { return Kernel().frameCounter; }
+unsigned int FramesPerSecond() { return Kernel().framesPerSecond; }
+
+void RunFrame() {
+  KernelState& k = Kernel();
+  if (k.primarySurface.IsLost()) {
+    // Minimised, or another program owns the display: no frames until reactivation.
+    k.pGame->PollBrowserReturn();
+    Sleep(kLostFrameSleepMs);
+    return;
+  }
+  if (FramesPerSecond() == 0) {
+    Flip();
+    return;
+  }
+  k.pGame->OnFrame();
+}
+
+void RunMainLoop() {
+  KernelState& k = Kernel();
+  MSG msg{};
+  for (;;) {
+    if (k.forcedExitArmed && GetTickCount() - k.forcedExitTimer >= kForcedExitMs) ForcedExit();
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+      if (GetMessageA(&msg, nullptr, 0, 0) == 0) {
+        Log("exited normally");
+        Log(kEndLine);
+        return;
+      }
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+      continue;
+    }
+    if (k.modeSwitchPending) {
+      k.modeSwitchPending = false;
+      SetWindowedMode(k.modeSwitchTarget);
+      continue;
+    }
+    const DWORD interval = k.bWindowed ? kWindowedFrameMs : 0;
+    const DWORD now = GetTickCount();
+    if (!k.frameTimerStarted) {
+      k.frameTimerStarted = true;
+      k.frameTimer = now;
+    }
+    const DWORD elapsed = now - k.frameTimer;
+    if (elapsed >= interval) {
+      k.frameTimer = now;
+      if (k.pGame && MainWindowAlive()) RunFrame();
+    } else {
+      Sleep(interval - elapsed);
+    }
+  }
+}
+
+}  // namespace VANTOR

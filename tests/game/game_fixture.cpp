@@ -1,0 +1,71 @@
+#include "game_fixture.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "vantor/kernel.h"
+#include "vantor/kernel_state.h"
+
+void TestGame::OnFrame() {
+  ++frames;
+  MvVantorApp::OnFrame();
+  if (onFrame) onFrame(*this);
+}
+
+void TestGame::OnKey(unsigned int key, int count) {
+  hooks.push_back("OnKey " + std::to_string(key) + " " + std::to_string(count));
+}
+void TestGame::OnRestore(bool modeSwitched) { hooks.push_back(std::string("OnRestore ") + (modeSwitched ? "1" : "0")); }
+void TestGame::OnActivate(bool active) {
+  MvVantorApp::OnActivate(active);
+  hooks.push_back(std::string("OnActivate ") + (active ? "1" : "0"));
+}
+void TestGame::OnLeftClick(const CPoint& p) {
+  hooks.push_back("OnLeftClick " + std::to_string(p.x) + "," + std::to_string(p.y));
+}
+void TestGame::OnWindowMove(int a, int b) {
+  hooks.push_back("OnWindowMove " + std::to_string(a) + "," + std::to_string(b));
+}
+
+int TestGame::Count(const std::string& prefix) const {
+  int n = 0;
+  for (const std::string& h : hooks) n += h.rfind(prefix, 0) == 0 ? 1 : 0;
+  return n;
+}
+
+void GameTest::SetUp() {
+  HeadlessTest::SetUp();
+  VANTOR::ResetKernelState();
+  game = std::make_unique<TestGame>();
+  traceDir = registryDir.parent_path() / "trace";
+  std::filesystem::create_directories(traceDir);
+  VANTOR::KernelState& k = VANTOR::Kernel();
+  k.engineDirectory = VT_PLANE_ENGINE_DIR;
+  k.traceDirectory = (traceDir.string() + "/").c_str();
+}
+
+void GameTest::TearDown() {
+  VANTOR::ResetKernelState();
+  game.reset();
+  HeadlessTest::TearDown();
+}
+
+bool GameTest::Start(bool windowed) {
+  game->windowedByDefault = windowed;
+  MvReg(*game, "Vantor").Put("EnableSafeLogging", true);
+  return game->Init() != 0;
+}
+
+std::string GameTest::Trace() const {
+  std::ifstream in(traceDir / "Log" / "trace.log");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int GameTest::TraceCount(const std::string& text) const {
+  const std::string trace = Trace();
+  int count = 0;
+  for (auto at = trace.find(text); at != std::string::npos; at = trace.find(text, at + text.size())) ++count;
+  return count;
+}
