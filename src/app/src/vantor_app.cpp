@@ -10,6 +10,9 @@ MvVantorApp::MvVantorApp(const char* name) : MvSoundEnabledApp(name) { VANTOR::K
 MvVantorApp::~MvVantorApp() {
   VANTOR::KernelState& k = VANTOR::Kernel();
   if (k.pGame == this) k.pGame = nullptr;
+  // The environment functions remember the application whose main window they set.
+  if (k.fullScreenApp == this) k.fullScreenApp = nullptr;
+  if (k.windowedApp == this) k.windowedApp = nullptr;
 }
 
 int MvVantorApp::Init() {
