@@ -1,52 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "test_support.h"
+#include "dialog_fixture.h"
 #include "vantor/fullscreen_dialog.h"
-#include "vantor/kernel_state.h"
+#include "vantor/headless.h"
+#include "vantor/kernel_dialogs.h"
 
 namespace {
 
 constexpr UINT kNoSuchTemplate = 59999;
 
-class DxDialogTest : public vt::test::HeadlessTest {
- protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    traceDir = vt::test::ScratchDir() / "dialogs-trace";
-    std::filesystem::remove_all(traceDir);
-    std::filesystem::create_directories(traceDir);
-    VANTOR::KernelState& k = VANTOR::Kernel();
-    k.safeLogging = true;
-    k.traceDirectory = (traceDir.string() + "/").c_str();
-    k.traceStarted = false;
-    k.fullScreenDialogSupport = 0;
-  }
-  void TearDown() override {
-    VANTOR::KernelState& k = VANTOR::Kernel();
-    k.traceDirectory = "";
-    k.traceStarted = false;
-    k.safeLogging = false;
-    k.bInitialized = false;
-    k.bWindowed = false;
-    k.fullScreenDialogSupport = 0;
-    HeadlessTest::TearDown();
-  }
-  int TraceCount(const std::string& line) const {
-    std::ifstream in(traceDir / "Log" / "trace.log");
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
-    int n = 0;
-    for (auto at = s.find(line); at != std::string::npos; at = s.find(line, at + 1)) ++n;
-    return n;
-  }
-  std::filesystem::path traceDir;
-};
+using DxDialogTest = DialogTest;
 
 TEST_F(DxDialogTest, NestedSupportActsOnlyAtTheOuterLevel) {
   MvDirectXDialog::EnableFullScreenSupport(true);
@@ -60,11 +25,14 @@ TEST_F(DxDialogTest, NestedSupportActsOnlyAtTheOuterLevel) {
 }
 
 TEST_F(DxDialogTest, UnbalancedDisableGoesBelowZeroAndTheNextEnableDoesNotAct) {
+  StartGame(GameForm::FullScreenHiding);
   MvDirectXDialog::EnableFullScreenSupport(false);
   EXPECT_EQ(VANTOR::Kernel().fullScreenDialogSupport, -1);
   MvDirectXDialog::EnableFullScreenSupport(true);
   EXPECT_EQ(VANTOR::Kernel().fullScreenDialogSupport, 0);
   EXPECT_EQ(TraceCount("Fullscreen dialogs"), 0);
+  EXPECT_TRUE(IsWindowVisible(Game()));
+  EXPECT_FALSE(IsIconic(Game()));
 }
 
 // A missing template makes the framework answer -1, so IDOK shows the dialog was never attempted.
@@ -95,5 +63,60 @@ INSTANTIATE_TEST_SUITE_P(Cases, DxDialogModalTest,
                                            ModalCase{"Windowed", true, true, false, -1},
                                            ModalCase{"NotStarted", false, false, false, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The kernel's own template, run as a plain MvDirectXDialog.
+class PlainBox : public MvDirectXDialog {
+ public:
+  explicit PlainBox(CWnd* parent) : MvDirectXDialog(VANTOR::kErrorDialogId, parent) {}
+};
+
+TEST_F(DxDialogTest, RunsOverAWindowedGameWithoutSupportAndIsListedWhileOpen) {
+  StartGame(GameForm::Windowed);
+  VT_MANAGE_MODULE_STATE(&VANTOR::KernelModuleState());
+  PlainBox box(CWnd::FromHandle(Game()));
+  bool listed = false;
+  WhenOpen([&](CDialog& d) {
+    const auto& open = VANTOR::Kernel().fullScreenDialogs;
+    listed = open.GetCount() == 1 && open.GetHead() == &d && &d == &box;
+    vt::headless::PressKey(VK_RETURN);
+  });
+  EXPECT_EQ(box.DoModal(), IDOK);
+  EXPECT_TRUE(sawDialog);
+  EXPECT_TRUE(listed);
+  EXPECT_TRUE(VANTOR::Kernel().fullScreenDialogs.IsEmpty());
+}
+
+TEST_F(DxDialogTest, DestroyedWhileModalEndsWithZero) {
+  StartGame(GameForm::FullScreenClipping);
+  MvDirectXDialog::EnableFullScreenSupport(true);
+  VT_MANAGE_MODULE_STATE(&VANTOR::KernelModuleState());
+  PlainBox box(CWnd::FromHandle(Game()));
+  WhenOpen([](CDialog& d) { d.DestroyWindow(); });
+  EXPECT_EQ(box.DoModal(), 0);
+  EXPECT_TRUE(sawDialog);
+  // Its destruction put the display back as a closed box does.
+  EXPECT_TRUE(VANTOR::Kernel().flipEnabled);
+  EXPECT_EQ(Calls().back(), "E.SyncWithGDI");
+  MvDirectXDialog::EnableFullScreenSupport(false);
+}
+
+TEST_F(DxDialogTest, ClippingCaseRepaintsTheGameWhereTheDialogMoved) {
+  StartGame(GameForm::FullScreenClipping);
+  MvDirectXDialog::EnableFullScreenSupport(true);
+  VT_MANAGE_MODULE_STATE(&VANTOR::KernelModuleState());
+  PlainBox box(CWnd::FromHandle(Game()));
+  std::vector<std::string> afterMove;
+  WhenOpen([&](CDialog& d) {
+    engine.log.Clear();
+    d.MoveWindow(10, 20, 300, 160);
+    afterMove = Calls();
+    d.EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ(box.DoModal(), IDCANCEL);
+  // One repaint for the move and one for the size change.
+  const std::vector<std::string> repaint(2, "primary.Blt(back,(0,0,640,480),(0,0,640,480))");
+  EXPECT_EQ(afterMove, repaint);
+  MvDirectXDialog::EnableFullScreenSupport(false);
+}
 
 }  // namespace

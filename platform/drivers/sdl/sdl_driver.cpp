@@ -88,6 +88,7 @@ struct Mirror {
   Uint32 textureFormat = 0;
   NativeWindow state;  // as last told by the Win32 layer
   bool shown = false;
+  bool nativeShown = false;  // its SDL window is mapped (not while drawn into the full-screen one)
   bool fullScreen = false;
   std::vector<SDL_Point> moveEchoes;  // positions we set, oldest first
 
@@ -147,7 +148,7 @@ class SdlDriver final : public Driver {
       m->fullScreen = true;
       fullScreenHwnd_ = m->hwnd;
       fullScreenMode_ = mode;
-      Draw(*m);
+      SyncComposition();
     }
     // Last: the window procedures hearing of it may move or destroy windows.
     if (!SameMode(before, CurrentMode())) input::DisplayChanged();
@@ -211,6 +212,7 @@ class SdlDriver final : public Driver {
     if (activeHwnd_ == hwnd) activeHwnd_ = nullptr;
     ids_.erase(SDL_GetWindowID(it->second->window));
     mirrors_.erase(it);
+    SyncComposition();
   }
 
   void Present(HWND hwnd, const FrameView& frame) override {
@@ -307,6 +309,7 @@ class SdlDriver final : public Driver {
     if (w.visible != m.shown) Show(m, w.visible);
     if (w.minimized && !wasMinimized) SDL_MinimizeWindow(m.window);
     if (!w.minimized && wasMinimized) SDL_RestoreWindow(m.window);
+    SyncComposition();
   }
 
   void PlaceAt(Mirror& m, const RECT& client) {
@@ -324,12 +327,41 @@ class SdlDriver final : public Driver {
 
   void Show(Mirror& m, bool visible) {
     m.shown = visible;
-    if (visible) {
+    ShowNative(m);
+    if (visible) Draw(m);
+  }
+
+  // While a full-screen window is on the screen, our other windows (dialogs) are drawn into it at
+  // their place in the game's screen, as GDI draws over a full-screen display: a window of their
+  // own would sit outside the scaled picture, or behind the full-screen one, and taking the focus
+  // from it would minimise the game.
+  Mirror* CompositingFullScreen() {
+    Mirror* fs = Find(fullScreenHwnd_);
+    return fs && fs->fullScreen && fs->shown && !fs->state.minimized ? fs : nullptr;
+  }
+  bool Composited(const Mirror& m) {
+    const Mirror* fs = CompositingFullScreen();
+    return fs && fs != &m;
+  }
+
+  void ShowNative(Mirror& m) {
+    const bool want = m.shown && !Composited(m);
+    if (want == m.nativeShown) return;
+    m.nativeShown = want;
+    if (want) {
       SDL_ShowWindow(m.window);
-      Draw(m);
     } else {
       SDL_HideWindow(m.window);
     }
+  }
+
+  void SyncComposition() {
+    for (auto& [hwnd, m] : mirrors_) {
+      const bool was = m->nativeShown;
+      ShowNative(*m);
+      if (m->nativeShown && !was) Draw(*m);
+    }
+    if (Mirror* fs = Find(fullScreenHwnd_)) Draw(*fs);
   }
 
   static void ExpectMove(Mirror& m, int x, int y) {
@@ -371,6 +403,7 @@ class SdlDriver final : public Driver {
     m->fullScreen = false;
     PlaceAt(*m, m->state.clientRect);
     Draw(*m);
+    SyncComposition();
   }
 
   // Where the game's whole screen lies in the full-screen window, in window coordinates (those of
@@ -382,10 +415,10 @@ class SdlDriver final : public Driver {
     return Letterbox(w, h, fullScreenMode_->width, fullScreenMode_->height);
   }
 
-  // The window's client area within the letterboxed screen, in output pixels.
-  SDL_Rect FullScreenTarget(Mirror& m) {
+  // A client area (the full-screen window's own, or a window drawn into it) within the
+  // letterboxed screen, in output pixels.
+  SDL_Rect FullScreenTarget(Mirror& m, const RECT& c) {
     SDL_Rect box = ScreenBox(m, true);
-    const RECT& c = m.state.clientRect;
     auto x = [&](LONG at) { return box.x + static_cast<int>(std::int64_t{at} * box.w / fullScreenMode_->width); };
     auto y = [&](LONG at) { return box.y + static_cast<int>(std::int64_t{at} * box.h / fullScreenMode_->height); };
     return SDL_Rect{x(c.left), y(c.top), std::max(1, x(c.right) - x(c.left)), std::max(1, y(c.bottom) - y(c.top))};
@@ -394,18 +427,40 @@ class SdlDriver final : public Driver {
   // --- Drawing ---------------------------------------------------------------------------------
 
   void Draw(Mirror& m) {
+    if (Composited(m)) {
+      Draw(*CompositingFullScreen());
+      return;
+    }
     if (!m.shown || m.state.minimized || !m.renderer) return;
     SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
     SDL_RenderClear(m.renderer);
     if (!m.frame.empty() && UploadFrame(m)) {
       if (m.fullScreen && fullScreenMode_) {
-        SDL_Rect target = FullScreenTarget(m);
+        SDL_Rect target = FullScreenTarget(m, m.state.clientRect);
         SDL_RenderCopy(m.renderer, m.texture, nullptr, &target);
       } else {
         SDL_RenderCopy(m.renderer, m.texture, nullptr, nullptr);
       }
     }
+    if (CompositingFullScreen() == &m) DrawComposited(m);
     SDL_RenderPresent(m.renderer);
+  }
+
+  // The other shown windows' last frames over the full-screen picture. Their textures are made for
+  // the full-screen renderer at each draw: dialogs are small and the game does not present while
+  // one is open.
+  void DrawComposited(Mirror& fs) {
+    for (auto& [hwnd, m] : mirrors_) {
+      if (m.get() == &fs || !m->shown || m->state.minimized || m->frame.empty()) continue;
+      SDL_Texture* texture = SDL_CreateTexture(fs.renderer, TextureFormat(m->frameFormat),
+                                               SDL_TEXTUREACCESS_STATIC, m->frameWidth, m->frameHeight);
+      if (!texture) continue;
+      if (SDL_UpdateTexture(texture, nullptr, m->frame.data(), m->frameWidth * BytesPerPixel(m->frameFormat)) == 0) {
+        SDL_Rect target = FullScreenTarget(fs, m->state.clientRect);
+        SDL_RenderCopy(fs.renderer, texture, nullptr, &target);
+      }
+      SDL_DestroyTexture(texture);
+    }
   }
 
   bool UploadFrame(Mirror& m) {

@@ -121,7 +121,9 @@ bool CDialog::CreateDialogWindow(const vt::fw::DialogTemplate& t, HWND owner) {
     return false;
   }
   const DWORD style = (t.style | WS_POPUP) & ~(WS_CHILD | WS_VISIBLE);
-  const DWORD exStyle = (t.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
+  DWORD exStyle = (t.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
+  // Over a topmost owner (a full-screen game) the dialog must be topmost too, or it opens behind it.
+  if (owner && (::GetWindowLongPtrA(owner, GWL_EXSTYLE) & WS_EX_TOPMOST)) exStyle |= WS_EX_TOPMOST;
   CRect frame(0, 0, DialogUnitsToPixelsX(t.cx), DialogUnitsToPixelsY(t.cy));
   AdjustWindowRectEx(frame, style, FALSE, exStyle);
 

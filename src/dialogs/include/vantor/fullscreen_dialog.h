@@ -1,5 +1,7 @@
-// Dialogs shown over a running game: a full-screen game hides or shares its primary surface while
-// one of these is open.
+// Dialogs shown over a running game. While full-screen dialog support is on, a dialog over a
+// full-screen game either shares the primary surface with GDI (the game's last frame stays
+// underneath and stops being presented) or, where the backend cannot clip GDI in full screen, the
+// game is minimised and hidden for the time of the dialog.
 #pragma once
 
 #include "vantor/cdialog.h"
@@ -12,5 +14,14 @@ class MvDirectXDialog : public CDialog {
   static void EnableFullScreenSupport(bool enable);
 
   // Over a full-screen game without support no window can be seen, so the answer is IDOK at once.
+  // Otherwise the dialog is listed as open (so deactivation can cancel it) while it runs.
   int DoModal() override;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnMove(int x, int y);
+  void OnSize(UINT type, int cx, int cy);
+  void OnDestroy();
+
+  DECLARE_MESSAGE_MAP()
 };
