@@ -86,12 +86,18 @@ LRESULT VantorWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     k.pGame->OnWMUser(message, static_cast<unsigned>(wParam), static_cast<long>(lParam));
   }
   switch (message) {
-    case WM_DISPLAYCHANGE:
+    case WM_DISPLAYCHANGE: {
       VANTOR::RecordDisplayMode();
       VANTOR::DebugTrace("Recording current display mode, bits/pixel=%d\n",
                          static_cast<int>(k.displayModeRecord.dmBitsPerPel));
-      if (k.bWindowed) VANTOR::SetWindowedMode(true);
+      if (!k.bWindowed) break;
+      const HWND self = m_hWnd;
+      VANTOR::SetWindowedMode(true);
+      // A desktop that dropped below 16 bits sends the game full-screen in a new window, and this
+      // object went with the old one: nothing of it may be touched any more.
+      if (VANTOR::GetHwnd() != self) return 0;
       break;
+    }
     case WM_KEYDOWN:
       if (GameTakesInput() && IsNavigationKey(wParam)) k.pGame->OnKey(static_cast<unsigned>(wParam) << 16, 1);
       break;

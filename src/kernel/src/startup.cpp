@@ -117,7 +117,8 @@ bool StartKernel() {
   Log("++++ Initializing VANTOR ++++");
   bool safeLogging = false;
   KernelKey().GetPut("EnableSafeLogging", safeLogging, false);
-  EnableSafeLogging(safeLogging);
+  // The registry switches the trace on; a game that switched it on itself keeps it.
+  EnableSafeLogging(safeLogging || k.safeLogging);
   ReadWindowedChoice();
   SelectEngine();
   LoadEngine(k.engineChoice, &k.pEngine);  // a missing backend is settled by StartEngine
