@@ -1,5 +1,7 @@
 #include "x_server.h"
 
+#include <cstring>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -23,6 +25,60 @@ std::uint32_t XServer::Pixel(int x, int y) {
   auto pixel = static_cast<std::uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
   XDestroyImage(image);
   return pixel;
+}
+
+void XServer::MovePointer(int x, int y) {
+  if (!display_) return;
+  Display* d = Dpy(display_);
+  XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+  XFlush(d);
+}
+
+void XServer::PressKey(const char* keysymName) {
+  if (!display_) return;
+  Display* d = Dpy(display_);
+  const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(keysymName));
+  if (code == 0) return;
+  XTestFakeKeyEvent(d, code, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, False, CurrentTime);
+  XFlush(d);
+}
+
+namespace {
+
+bool Shown(Display* d, Window w, const char* title) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(d, w, &attributes) || attributes.map_state != IsViewable) return false;
+  char* name = nullptr;
+  if (!XFetchName(d, w, &name) || !name) return false;
+  const bool same = std::strcmp(name, title) == 0;
+  XFree(name);
+  return same;
+}
+
+// Depth first: a window manager puts each program's window inside a frame of its own.
+Window FindShown(Display* d, Window w, const char* title, int depth) {
+  if (Shown(d, w, title)) return w;
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (depth == 0 || !XQueryTree(d, w, &root, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = count; i-- > 0 && !found;) found = FindShown(d, children[i], title, depth - 1);  // topmost first
+  if (children) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+bool XServer::FindWindow(const char* title, int& x, int& y) {
+  if (!display_) return false;
+  Display* d = Dpy(display_);
+  const Window root = DefaultRootWindow(d);
+  const Window found = FindShown(d, root, title, 3);
+  Window child = 0;
+  return found && XTranslateCoordinates(d, found, root, 0, 0, &x, &y, &child);
 }
 
 void XServer::Click(int x, int y) {

@@ -18,6 +18,13 @@ class XServer {
   std::uint32_t Pixel(int x, int y);
   // A left click at a root-window point, sent through XTest as if by the user.
   void Click(int x, int y);
+  // The mouse pointer moved to a root-window point, through XTest.
+  void MovePointer(int x, int y);
+  // A key pressed and released through XTest; the key is an X key symbol name ("q", "Escape").
+  void PressKey(const char* keysymName);
+  // The root-window position of the top-left corner of the shown window with this title (the
+  // client area where no window manager frames it); false while there is none.
+  bool FindWindow(const char* title, int& x, int& y);
 
  private:
   void* display_ = nullptr;

@@ -1,0 +1,242 @@
+// First game: the smallest whole game on the Vantor kernel, and the place to start reading.
+//
+// It shows how a game
+//   - is one global object of a class derived from MvVantorApp (the framework's main() runs it:
+//     Init starts the kernel, Execute runs the main loop, Uninit stops the kernel);
+//   - draws its own frames: OnFrame fills the back buffer, draws on it and calls VANTOR::Flip();
+//   - hears the player: OnKey (arrow keys move the square, 'c' changes its colour, 'e' shows an
+//     error box, Escape or 'q' ends the game) and OnLeftClick (the square jumps to the click);
+//   - survives a change of form: Alt-Enter switches between window and full screen (the kernel
+//     does it), and the game repaints in OnRestore once the kernel has rebuilt its surfaces;
+//   - keeps a setting in the registry (the square's colour, in VANTOR_REGISTRY_DIR's hives);
+//   - ends through VANTOR::Stop() or the window's close box.
+//
+// Run it:   bash scripts/run.sh            (builds it; a window where a display exists)
+//           build/release/bin/vantor_first_game --windowed
+// Headless (no display, or VANTOR_DRIVER=headless) it runs 300 frames on a virtual clock and
+// saves the last one as first_game.png; --frames, --png and --script (scripted input) are there
+// for tests: see options.h or --help.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "options.h"
+#include "script.h"
+#include "vantor/backend.h"
+#include "vantor/headless.h"
+#include "vantor/vantor.h"
+
+namespace {
+
+// Colours cross every engine interface as 0x00BBGGRR: red in the low byte.
+constexpr unsigned long kBackground = 0x402010;  // dark blue
+constexpr unsigned long kBorder = 0x808080;      // grey
+constexpr unsigned long kSquareColours[] = {
+    0x0080FF,  // orange
+    0x00FF00,  // green
+    0x00FFFF,  // yellow
+    0xFF00FF,  // magenta
+};
+constexpr unsigned long kColourCount = sizeof kSquareColours / sizeof kSquareColours[0];
+
+constexpr int kSquareSize = 48;
+constexpr int kStep = 16;  // pixels per arrow key press
+constexpr int kBorderWidth = 4;
+
+constexpr unsigned long kHeadlessFrames = 300;
+constexpr char kHeadlessPng[] = "first_game.png";
+
+// Key codes as OnKey gets them: characters as themselves, navigation keys shifted up 16 bits.
+constexpr unsigned int NavigationKey(int virtualKey) { return static_cast<unsigned int>(virtualKey) << 16; }
+constexpr unsigned int kEscape = 0x1B;
+
+class FirstGame : public MvVantorApp {
+ public:
+  FirstGame() : MvVantorApp("First Game") {}
+
+  // Before the kernel starts: read the command line, choose the screen, read the settings.
+  int Init() override {
+    if (!ReadCommandLine()) return 0;
+    VANTOR::SetDispMode(VANTOR::DISPLAY_640x480x32);
+    if (options_.form != first_game::Options::Form::Remembered) {
+      VANTOR::SetWindowedMode(options_.form == first_game::Options::Form::Windowed);
+    }
+    unsigned long colour = 0;
+    GetPut("SquareColour", colour, 0);
+    colour_ = colour < kColourCount ? colour : 0;  // a damaged setting gets the default
+    if (!MvVantorApp::Init()) return 0;
+    // The kernel knows the screen only now.
+    x_ = (VANTOR::ScrXRes() - kSquareSize) / 2;
+    y_ = (VANTOR::ScrYRes() - kSquareSize) / 2;
+    return 1;
+  }
+
+  int Execute() override {
+    MvVantorApp::Execute();
+    // The headless desktop keeps what it was shown, however the game ended.
+    if (headless_ && !options_.png.empty()) SavePresentedFrame();
+    std::printf("vantor_first_game: stopped after %lu frames, square at %d,%d in colour %lu\n", frame_,
+                x_ + kSquareSize / 2, y_ + kSquareSize / 2, colour_);
+    return failed_ ? 1 : 0;
+  }
+
+  // Until the player starts, a window is kinder than taking the whole screen over.
+  bool DefaultWindowed() override { return true; }
+
+  // One frame: the whole picture is drawn again each time, then shown.
+  void OnFrame() override {
+    ++frame_;
+    if (script_) script_->Play(frame_, VANTOR::GetHwnd());
+    Draw();
+    const bool last = frame_ == options_.frames;
+    if (last && !headless_ && !options_.png.empty()) SaveBackBuffer();  // what the next flip shows
+    VANTOR::Flip();
+    shownIn_ = VANTOR::GetHwnd();
+    if (last) VANTOR::Stop();
+  }
+
+  // The kernel rebuilt the surfaces (after Alt-Enter, or when a full-screen game comes back):
+  // their pixels are gone, so the picture is drawn again at once.
+  void OnRestore(bool modeSwitched) override {
+    std::printf("vantor_first_game: surfaces rebuilt, now %s\n",
+                modeSwitched ? (VANTOR::Windowed() ? "windowed" : "full screen") : "active again");
+    Draw();
+    VANTOR::Flip();
+  }
+
+  void OnKey(unsigned int key, int) override {
+    switch (key) {
+      case NavigationKey(VK_LEFT): MoveTo(x_ - kStep, y_); break;
+      case NavigationKey(VK_RIGHT): MoveTo(x_ + kStep, y_); break;
+      case NavigationKey(VK_UP): MoveTo(x_, y_ - kStep); break;
+      case NavigationKey(VK_DOWN): MoveTo(x_, y_ + kStep); break;
+      case 'c':
+      case 'C': NextColour(); break;
+      case 'e':
+      case 'E': ShowErrorBox(); break;
+      case 'q':
+      case 'Q':
+      case kEscape: VANTOR::Stop(); break;
+      default: break;
+    }
+  }
+
+  // The point is in the window's client coordinates, the same as the back buffer's.
+  void OnLeftClick(const CPoint& point) override {
+    MoveTo(point.x - kSquareSize / 2, point.y - kSquareSize / 2);
+  }
+
+ private:
+  bool ReadCommandLine() {
+    std::string error;
+    bool help = false;
+    if (!first_game::ParseOptions(m_argc, m_argv, options_, error, help)) {
+      std::fprintf(stderr, "vantor_first_game: %s\n%s", error.c_str(), first_game::Usage());
+      return false;
+    }
+    if (help) {
+      std::fputs(first_game::Usage(), stdout);
+      std::fflush(stdout);
+      std::_Exit(0);  // nothing has started yet that would need stopping
+    }
+    if (options_.headless && !vt::SelectDriver("headless")) {
+      std::fprintf(stderr, "vantor_first_game: the headless driver cannot start\n");
+      return false;
+    }
+    headless_ = vt::headless::Active();
+    if (!options_.script.empty() && !headless_) {
+      std::fprintf(stderr, "vantor_first_game: --script plays input on the headless desktop only "
+                           "(add --headless or set VANTOR_DRIVER=headless)\n");
+      return false;
+    }
+    if (headless_) {
+      // Nobody watches: time passes at once, only the last few frames are kept (an error box
+      // shows its own), and the run must end.
+      vt::UseVirtualClock(true);
+      vt::headless::SetFrameCapacity(4);
+      if (options_.frames == 0) options_.frames = kHeadlessFrames;
+      if (options_.png.empty()) options_.png = kHeadlessPng;
+    }
+    if (!options_.script.empty()) script_ = std::make_unique<first_game::Script>(std::move(options_.script));
+    return true;
+  }
+
+  void Draw() {
+    MvSurface& back = VANTOR::BackBuffer();
+    const int width = VANTOR::ScrXRes();
+    const int height = VANTOR::ScrYRes();
+    back.Fill(kBorder, kBorder);
+    const RECT inside{kBorderWidth, kBorderWidth, width - kBorderWidth, height - kBorderWidth};
+    back.DrawRect(inside, kBackground, kBackground);
+    const RECT square{x_, y_, x_ + kSquareSize, y_ + kSquareSize};
+    back.DrawRect(square, kSquareColours[colour_], kSquareColours[colour_]);
+  }
+
+  // Keeps the whole square inside the border.
+  void MoveTo(int x, int y) {
+    const int right = VANTOR::ScrXRes() - kBorderWidth - kSquareSize;
+    const int bottom = VANTOR::ScrYRes() - kBorderWidth - kSquareSize;
+    x_ = x < kBorderWidth ? kBorderWidth : (x > right ? right : x);
+    y_ = y < kBorderWidth ? kBorderWidth : (y > bottom ? bottom : y);
+  }
+
+  void NextColour() {
+    colour_ = (colour_ + 1) % kColourCount;
+    Put("SquareColour", colour_);  // the next start begins with this colour
+  }
+
+  // The box is modal: its own message loop runs until the player answers, and no frame is drawn
+  // meanwhile.
+  void ShowErrorBox() {
+    if (script_) first_game::Script::AnswerNextBoxWithEnter();
+    VANTOR::ErrorMessage("This is VANTOR::ErrorMessage.\n\nPress Enter or click OK to go back to the game.");
+    if (script_) first_game::Script::StopAnswering();
+    std::printf("vantor_first_game: the error box was answered\n");
+  }
+
+  void SavePresentedFrame() {
+    const vt::headless::Frame* shown = shownIn_ ? vt::headless::LastFrame(shownIn_) : nullptr;
+    Saved(shown && vt::headless::SaveFramePng(*shown, options_.png));
+  }
+
+  // A real desktop keeps no copy of what it showed: the frame is read back from the back buffer.
+  void SaveBackBuffer() {
+    const int width = VANTOR::ScrXRes();
+    const int height = VANTOR::ScrYRes();
+    std::vector<MvPixel> read(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    if (!VANTOR::BackBuffer().GetPixels(CRect(0, 0, width, height), read.data())) return Saved(false);
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(read.size());
+    for (const MvPixel& pixel : read) pixels.push_back(pixel.raw);  // XRGB8888 at 32 bits per pixel
+    const vt::FrameView view{pixels.data(), width, height, width * 4, vt::PixelFormat::XRGB8888};
+    Saved(vt::headless::SaveFramePng(view, options_.png));
+  }
+
+  void Saved(bool ok) {
+    if (ok) {
+      std::printf("vantor_first_game: last frame saved to %s\n", std::filesystem::absolute(options_.png).c_str());
+    } else {
+      std::fprintf(stderr, "vantor_first_game: cannot save the last frame to %s\n", options_.png.c_str());
+      failed_ = true;
+    }
+  }
+
+  first_game::Options options_;
+  std::unique_ptr<first_game::Script> script_;
+  bool headless_ = false;
+  bool failed_ = false;
+  HWND shownIn_ = nullptr;  // the window of the last frame (Alt-Enter replaces the window)
+  unsigned long frame_ = 0;
+  unsigned long colour_ = 0;
+  int x_ = 0;  // the square's top-left corner
+  int y_ = 0;
+};
+
+// The game's one application object; the framework's main() finds and runs it.
+FirstGame theGame;
+
+}  // namespace

@@ -1,0 +1,149 @@
+// The first game for real: its own process on the SDL driver, in a window on the X display. What
+// the X server shows must be the game's picture, and a click and a key the X server delivers must
+// reach the game's hooks, all the way through the SDL driver and the kernel's window.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "test_support.h"
+#include "vantor/win32.h"
+#include "x_server.h"
+
+extern char** environ;
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// The game's colours as the X server shows them (0xRRGGBB).
+constexpr std::uint32_t kOrange = 0xFF8000;  // the square's first colour
+constexpr std::uint32_t kGround = 0x102040;
+// Clear of the other window tests' windows, which may be open at the same time.
+constexpr DWORD kWindowX = 620;
+constexpr DWORD kWindowY = 480;
+// A safety net: the test ends the game with a key long before (at 20 ms a frame).
+constexpr int kFrames = 1000;
+
+bool Near(std::uint32_t a, std::uint32_t b) {
+  for (int shift : {0, 8, 16}) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    if (d < -8 || d > 8) return false;
+  }
+  return true;
+}
+
+bool PollUntil(const std::function<bool()>& done, milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  return true;
+}
+
+// The game as a child process, killed if the test leaves before it has ended.
+class GameProcess {
+ public:
+  GameProcess(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    std::vector<std::string> environment = env;
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      const std::string name = entry.substr(0, entry.find('=') + 1);
+      bool replaced = false;
+      for (const std::string& own : env) replaced = replaced || own.compare(0, name.size(), name) == 0;
+      if (!replaced) environment.push_back(entry);
+    }
+    std::vector<char*> argv{const_cast<char*>(VT_FIRST_GAME)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid_, VT_FIRST_GAME, nullptr, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+  }
+  ~GameProcess() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool Started() const { return pid_ > 0; }
+
+  // The exit code once the game has ended by itself; -1 when it did not end in time or crashed.
+  int WaitForExit(milliseconds limit) {
+    int status = 0;
+    const bool ended = PollUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, limit);
+    if (!ended) return -1;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// Where the kernel puts the game's window: the position it saved there last time.
+void PlaceWindow(const std::filesystem::path& registry) {
+  setenv("VANTOR_REGISTRY_DIR", registry.c_str(), 1);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\First Game", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr),
+            ERROR_SUCCESS);
+  for (auto [name, value] : {std::pair{"VantorX", kWindowX}, std::pair{"VantorY", kWindowY}}) {
+    EXPECT_EQ(RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value),
+              ERROR_SUCCESS);
+  }
+  RegCloseKey(key);
+}
+
+TEST(FirstGameWindowTest, ShowsTheGameFollowsAClickAndEndsOnQ) {
+  VT_REQUIRE_DISPLAY();
+  vt::test::XServer x;
+  ASSERT_TRUE(x.Connected());
+  const std::filesystem::path registry = vt::test::ScratchDir() / "registry";
+  ASSERT_NO_FATAL_FAILURE(PlaceWindow(registry));
+
+  GameProcess game({"--windowed", "--frames", std::to_string(kFrames)},
+                   {"VANTOR_DRIVER=sdl", "VANTOR_REGISTRY_DIR=" + registry.string()});
+  ASSERT_TRUE(game.Started());
+
+  int left = 0;
+  int top = 0;
+  ASSERT_TRUE(PollUntil([&] { return x.FindWindow("First Game", left, top); }, milliseconds(10000)))
+      << "no window called First Game appeared";
+  const auto screen = [&](int cx, int cy) { return x.Pixel(left + cx, top + cy); };
+
+  // The square starts in the middle of the 640x480 picture, on the blue ground.
+  ASSERT_TRUE(PollUntil([&] { return Near(screen(320, 240), kOrange); }, milliseconds(5000)))
+      << std::hex << "centre shows " << screen(320, 240);
+  EXPECT_TRUE(Near(screen(100, 400), kGround)) << std::hex << screen(100, 400);
+
+  // Clicks closer than 100 ms to the game's first mouse message are not clicks.
+  x.MovePointer(left + 10, top + 10);
+  std::this_thread::sleep_for(milliseconds(150));
+  x.Click(left + 500, top + 120);
+  EXPECT_TRUE(PollUntil([&] { return Near(screen(500, 120), kOrange); }, milliseconds(3000)))
+      << std::hex << "the click point shows " << screen(500, 120);
+  EXPECT_TRUE(Near(screen(320, 240), kGround)) << "the square is still in the middle";
+
+  // 'q' ends the game through VANTOR::Stop, well before its frames run out.
+  const auto start = std::chrono::steady_clock::now();
+  x.PressKey("q");
+  EXPECT_EQ(game.WaitForExit(milliseconds(30000)), 0) << "the game did not end cleanly";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(5000)) << "'q' did not end the game";
+}
+
+}  // namespace
