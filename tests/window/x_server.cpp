@@ -72,13 +72,22 @@ Window FindShown(Display* d, Window w, const char* title, int depth) {
 
 }  // namespace
 
+// Other tests' windows come and go while the tree is walked: a window that vanished between
+// XQueryTree and a later request is an error to skip, not one that ends the program.
+static int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 bool XServer::FindWindow(const char* title, int& x, int& y) {
   if (!display_) return false;
   Display* d = Dpy(display_);
+  XSync(d, False);
+  XErrorHandler previous = XSetErrorHandler(IgnoreXError);
   const Window root = DefaultRootWindow(d);
   const Window found = FindShown(d, root, title, 3);
   Window child = 0;
-  return found && XTranslateCoordinates(d, found, root, 0, 0, &x, &y, &child);
+  const bool placed = found && XTranslateCoordinates(d, found, root, 0, 0, &x, &y, &child);
+  XSync(d, False);
+  XSetErrorHandler(previous);
+  return placed;
 }
 
 void XServer::Click(int x, int y) {
