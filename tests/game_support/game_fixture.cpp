@@ -27,6 +27,16 @@ void TestGame::OnWindowMove(int a, int b) {
   hooks.push_back("OnWindowMove " + std::to_string(a) + "," + std::to_string(b));
 }
 
+void TestGame::OnMouse(int x, int y, bool left, bool right) {
+  hooks.push_back("OnMouse " + std::to_string(x) + "," + std::to_string(y) + " " + (left ? "1" : "0") +
+                  (right ? "1" : "0"));
+}
+void TestGame::OnWMUser(unsigned int message, unsigned int wParam, long lParam) {
+  MvVantorApp::OnWMUser(message, wParam, lParam);  // button presses still arrive
+  hooks.push_back("OnWMUser " + std::to_string(message) + " " + std::to_string(wParam) + " " +
+                  std::to_string(lParam));
+}
+
 int TestGame::Count(const std::string& prefix) const {
   int n = 0;
   for (const std::string& h : hooks) n += h.rfind(prefix, 0) == 0 ? 1 : 0;

@@ -28,6 +28,8 @@ class TestGame : public MvVantorApp {
   void OnActivate(bool active) override;
   void OnLeftClick(const CPoint& point) override;
   void OnWindowMove(int a, int b) override;
+  void OnMouse(int x, int y, bool left, bool right) override;  // "OnMouse x,y LR"
+  void OnWMUser(unsigned int message, unsigned int wParam, long lParam) override;  // "OnWMUser m w l"
 
   int Count(const std::string& prefix) const;
 };

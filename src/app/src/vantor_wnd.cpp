@@ -204,7 +204,10 @@ void VantorWnd::OnActivateApp(BOOL active, DWORD thread) {
     }
     return;
   }
-  if (k.bWindowed || IsIconic()) return;
+  // Minimised by the player (task bar) or for the browser, the window is already iconic when the
+  // deactivation arrives, and the desktop still wants its own mode back. Minimised to make room
+  // for dialogs, the game keeps its mode; and once given back, there is nothing more to give.
+  if (k.bWindowed || (IsIconic() && (!k.displayModeSet || k.fullScreenDialogSupport > 0))) return;
   if (!k.fullScreenDialogs.IsEmpty()) {
     // The dialogs close first; this deactivation is handled again once they have.
     for (POSITION pos = k.fullScreenDialogs.GetHeadPosition(); pos;) {
@@ -213,7 +216,8 @@ void VantorWnd::OnActivateApp(BOOL active, DWORD thread) {
     PostMessage(WM_ACTIVATEAPP, static_cast<WPARAM>(active), static_cast<LPARAM>(thread));
     return;
   }
-  SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  if (!IsIconic()) SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  if (!k.displayModeSet) return;  // a deactivation inside the minimise gave it back already
   VANTOR::DebugTrace("%s", "Restoring display mode\n");
   k.pEngine->RestoreDisplayMode();
   k.displayModeSet = false;

@@ -1,0 +1,143 @@
+// The gestures a player has for the window: Alt-Enter and the maximise command switch the form
+// (through the main loop), Alt-F4 does nothing, the close box ends the game; and moving the
+// windowed window tells the game where its picture went.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "main_window_fixture.h"
+
+namespace {
+
+enum class Gesture { AltEnter, Maximise };
+
+void Perform(Gesture gesture) {
+  if (gesture == Gesture::Maximise) {
+    PostMessageA(VANTOR::GetHwnd(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    return;
+  }
+  vt::headless::KeyDown(VK_MENU);
+  vt::headless::PressKey(VK_RETURN);
+  vt::headless::KeyUp(VK_MENU);
+}
+
+struct SwitchCase {
+  const char* name;
+  bool windowed;
+  Gesture gesture;
+  bool enabled;
+};
+
+class SwitchGestureTest : public MainWindowTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SwitchGestureTest, SwitchesTheFormBetweenFramesOnlyWhileEnabled) {
+  const SwitchCase& c = GetParam();
+  StartGame(c.windowed);
+  VANTOR::EnableAltEnter(c.enabled);
+  const HWND before = VANTOR::GetHwnd();
+  bool windowedAfter = c.windowed;
+  HWND hwndAfter = nullptr;
+  RunLoop(10, [&](TestGame& g) {
+    if (g.frames == 2) Perform(c.gesture);
+    if (g.frames == 9) {
+      windowedAfter = VANTOR::Windowed();
+      hwndAfter = VANTOR::GetHwnd();
+    }
+  });
+  if (c.enabled) {
+    EXPECT_NE(windowedAfter, c.windowed);
+    EXPECT_NE(hwndAfter, before);
+    EXPECT_FALSE(IsWindow(before));
+    EXPECT_EQ(game->Count("OnRestore 1"), 1);
+  } else {
+    EXPECT_EQ(windowedAfter, c.windowed);
+    EXPECT_EQ(hwndAfter, before);
+    EXPECT_EQ(game->Count("OnRestore"), 0);
+  }
+  EXPECT_EQ(game->frames, 10);  // the game ran on and ended by Stop
+  EXPECT_EQ(Keys(game->hooks), std::vector<std::string>{});  // Alt-Enter is no key for the game
+  EXPECT_EQ(TraceCount("exited normally"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, SwitchGestureTest,
+    ::testing::Values(SwitchCase{"AltEnterFullScreen", false, Gesture::AltEnter, true},
+                      SwitchCase{"AltEnterWindowed", true, Gesture::AltEnter, true},
+                      SwitchCase{"MaximiseWindowed", true, Gesture::Maximise, true},
+                      SwitchCase{"AltEnterOffFullScreen", false, Gesture::AltEnter, false},
+                      SwitchCase{"AltEnterOffWindowed", true, Gesture::AltEnter, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, MaximiseWithTheSwitchOffMaximisesTheWindow) {
+  StartGame(true);
+  VANTOR::EnableAltEnter(false);
+  Perform(Gesture::Maximise);
+  Pump();
+  EXPECT_TRUE(IsZoomed(VANTOR::GetHwnd()));
+  EXPECT_FALSE(VANTOR::Kernel().modeSwitchPending);
+}
+
+TEST_F(MainWindowTest, AltF4DoesNothing) {
+  StartGame(true);
+  const HWND hwnd = VANTOR::GetHwnd();
+  bool aliveAfter = false;
+  RunLoop(8, [&](TestGame& g) {
+    if (g.frames == 2) {
+      vt::headless::KeyDown(VK_MENU);
+      vt::headless::PressKey(VK_F4);
+      vt::headless::KeyUp(VK_MENU);
+    }
+    if (g.frames == 7) aliveAfter = IsWindow(hwnd) != 0 && VANTOR::GetHwnd() == hwnd;
+  });
+  EXPECT_TRUE(aliveAfter);
+  EXPECT_EQ(game->frames, 8);
+  EXPECT_EQ(Keys(game->hooks), std::vector<std::string>{});
+}
+
+TEST_F(MainWindowTest, CloseBoxEndsTheMainLoop) {
+  StartGame(true);
+  const HWND hwnd = VANTOR::GetHwnd();
+  RunLoop(100, [&](TestGame& g) {  // Stop at 100 only if the close box failed
+    if (g.frames == 3) vt::headless::Close(hwnd);
+  });
+  EXPECT_EQ(game->frames, 3);
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(TraceCount("exited normally"), 1);
+  game->Uninit();
+}
+
+// --- Moving and sizing.
+
+TEST_F(MainWindowTest, MovedWindowReportsItsClientCornerAndShowsFramesThere) {
+  StartGame(true);
+  const HWND hwnd = VANTOR::GetHwnd();
+  RECT outer{};
+  GetWindowRect(hwnd, &outer);
+  ASSERT_TRUE(MoveWindow(hwnd, 120, 90, outer.right - outer.left, outer.bottom - outer.top, TRUE));
+  const POINT corner = ClientPoint(0, 0);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  // The size comes first with the client's width and height, then the move with its corner.
+  EXPECT_EQ(game->hooks, (std::vector<std::string>{
+                             "OnWindowMove " + std::to_string(client.right) + "," + std::to_string(client.bottom),
+                             "OnWindowMove " + std::to_string(corner.x) + "," + std::to_string(corner.y)}));
+  const RECT r = VANTOR::Kernel().windowRect;
+  EXPECT_EQ(r.left, corner.x);
+  EXPECT_EQ(r.top, corner.y);
+  EXPECT_EQ(r.right, corner.x + VANTOR::ScrXRes());
+  EXPECT_EQ(r.bottom, corner.y + VANTOR::ScrYRes());
+}
+
+TEST_F(MainWindowTest, FullScreenWindowCoversTheScreenAndTellsTheGameNothing) {
+  StartGame(false);
+  MoveWindow(VANTOR::GetHwnd(), 30, 40, 200, 100, TRUE);
+  EXPECT_EQ(game->Count("OnWindowMove"), 0);
+  const RECT r = VANTOR::Kernel().windowRect;
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN));
+}
+
+}  // namespace
