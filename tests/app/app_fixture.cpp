@@ -1,8 +1,6 @@
 #include "app_fixture.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "vantor/kernel_state.h"
 
@@ -75,9 +73,4 @@ TestButton& AppTest::AddTestButton(const char* name, const CRect& area) {
   return button;
 }
 
-std::string AppTest::Trace() const {
-  std::ifstream in(traceDir / "Log" / "trace.log");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string AppTest::Trace() const { return vt::test::ReadTrace(traceDir); }

@@ -1,8 +1,6 @@
 #include "dialog_fixture.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "vantor/headless.h"
 #include "vantor/vantor_wnd.h"
@@ -100,16 +98,6 @@ CString DialogTest::ControlText(const CDialog& dialog, int id) {
   return text;
 }
 
-std::string DialogTest::Trace() const {
-  std::ifstream in(traceDir / "Log" / "trace.log");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string DialogTest::Trace() const { return vt::test::ReadTrace(traceDir); }
 
-int DialogTest::TraceCount(const std::string& text) const {
-  const std::string s = Trace();
-  int n = 0;
-  for (auto at = s.find(text); at != std::string::npos; at = s.find(text, at + 1)) ++n;
-  return n;
-}
+int DialogTest::TraceCount(const std::string& text) const { return vt::test::Occurrences(Trace(), text); }

@@ -33,20 +33,12 @@ SDL_Window* SdlWindow(const char* title) {
   return nullptr;
 }
 
-class SdlDialogTest : public ::testing::Test {
+class SdlDialogTest : public vt::test::SdlDummyTest {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("VANTOR_REGISTRY_DIR", vt::test::ScratchDir().c_str(), 1);
-    vt::ResetPlatform();
-    ASSERT_TRUE(vt::SelectDriver("sdl"));
-    vt::UseVirtualClock(true);
-    vt::SetVirtualTime(0);
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = GameProc;
-    wc.lpszClassName = "VantorSdlDialogGame";
-    ASSERT_TRUE(RegisterClassA(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS);
-    game_ = CreateWindowExA(WS_EX_TOPMOST, wc.lpszClassName, "game", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+    SdlDummyTest::SetUp();
+    ASSERT_TRUE(vt::test::RegisterTestClass("VantorSdlDialogGame", GameProc));
+    game_ = CreateWindowExA(WS_EX_TOPMOST, "VantorSdlDialogGame", "game", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
                             nullptr, nullptr, nullptr);
     ASSERT_NE(game_, nullptr);
     DEVMODEA mode{};
@@ -58,11 +50,6 @@ class SdlDialogTest : public ::testing::Test {
     ASSERT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
     Present(game_, 640, 480, kRed);
     Pump();
-  }
-
-  void TearDown() override {
-    vt::ResetPlatform();
-    unsetenv("SDL_VIDEODRIVER");
   }
 
   static void Present(HWND hwnd, int width, int height, std::uint32_t colour) {

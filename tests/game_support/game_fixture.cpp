@@ -1,7 +1,5 @@
 #include "game_fixture.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "vantor/kernel.h"
 #include "vantor/kernel_state.h"
@@ -66,16 +64,6 @@ bool GameTest::Start(bool windowed) {
   return game->Init() != 0;
 }
 
-std::string GameTest::Trace() const {
-  std::ifstream in(traceDir / "Log" / "trace.log");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string GameTest::Trace() const { return vt::test::ReadTrace(traceDir); }
 
-int GameTest::TraceCount(const std::string& text) const {
-  const std::string trace = Trace();
-  int count = 0;
-  for (auto at = trace.find(text); at != std::string::npos; at = trace.find(text, at + text.size())) ++count;
-  return count;
-}
+int GameTest::TraceCount(const std::string& text) const { return vt::test::Occurrences(Trace(), text); }

@@ -1,7 +1,5 @@
 #include "kernel_fixture.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "vantor/kernel_state.h"
 
@@ -52,16 +50,6 @@ void KernelTest::ResetKernel() {
   }
 }
 
-std::string KernelTest::Trace() const {
-  std::ifstream in(traceDir / "Log" / "trace.log");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string KernelTest::Trace() const { return vt::test::ReadTrace(traceDir); }
 
-int KernelTest::TraceCount(const std::string& text) const {
-  const std::string trace = Trace();
-  int count = 0;
-  for (auto at = trace.find(text); at != std::string::npos; at = trace.find(text, at + text.size())) ++count;
-  return count;
-}
+int KernelTest::TraceCount(const std::string& text) const { return vt::test::Occurrences(Trace(), text); }

@@ -31,31 +31,17 @@ LRESULT Recorder(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-class SdlEventsTest : public ::testing::Test {
+class SdlEventsTest : public vt::test::SdlDummyTest {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("VANTOR_REGISTRY_DIR", vt::test::ScratchDir().c_str(), 1);
-    vt::ResetPlatform();
-    ASSERT_TRUE(vt::SelectDriver("sdl"));
-    vt::UseVirtualClock(true);
-    vt::SetVirtualTime(0);
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = Recorder;
-    wc.lpszClassName = "VantorSdlEventsTest";
-    // Classes outlive ResetPlatform: the first case registers it.
-    ASSERT_TRUE(RegisterClassA(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS);
+    SdlDummyTest::SetUp();
+    ASSERT_TRUE(vt::test::RegisterTestClass("VantorSdlEventsTest", Recorder));
     a_ = Open("first", 40, 30);
     b_ = Open("second", 400, 300);
     ASSERT_NE(a_, nullptr);
     ASSERT_NE(b_, nullptr);
     Pump();
     g_seen.clear();
-  }
-
-  void TearDown() override {
-    vt::ResetPlatform();
-    unsetenv("SDL_VIDEODRIVER");
   }
 
   static HWND Open(const char* title, int x, int y) {

@@ -31,32 +31,19 @@ LRESULT Recorder(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-class SdlFullScreenTest : public ::testing::Test {
+class SdlFullScreenTest : public vt::test::SdlDummyTest {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("VANTOR_REGISTRY_DIR", vt::test::ScratchDir().c_str(), 1);
-    vt::ResetPlatform();
-    ASSERT_TRUE(vt::SelectDriver("sdl"));
-    vt::UseVirtualClock(true);
-    vt::SetVirtualTime(0);
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = Recorder;
-    wc.lpszClassName = "VantorSdlFullScreenTest";
-    ASSERT_TRUE(RegisterClassA(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS);
+    SdlDummyTest::SetUp();
+    ASSERT_TRUE(vt::test::RegisterTestClass("VantorSdlFullScreenTest", Recorder));
     // The game's full-screen window: borderless, top-most, over the screen at the game's size.
-    hwnd_ = CreateWindowExA(WS_EX_TOPMOST, wc.lpszClassName, "full screen", WS_POPUP | WS_VISIBLE | WS_SYSMENU, 0,
+    hwnd_ = CreateWindowExA(WS_EX_TOPMOST, "VantorSdlFullScreenTest", "full screen", WS_POPUP | WS_VISIBLE | WS_SYSMENU, 0,
                             0, 640, 480, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(hwnd_, nullptr);
     window_ = FindSdlWindow();
     ASSERT_NE(window_, nullptr);
     Pump();
     g_heard.clear();
-  }
-
-  void TearDown() override {
-    vt::ResetPlatform();
-    unsetenv("SDL_VIDEODRIVER");
   }
 
   static SDL_Window* FindSdlWindow() {

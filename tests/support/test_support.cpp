@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "vantor/platform.h"
 
@@ -20,6 +22,41 @@ std::filesystem::path ScratchDir() {
   std::filesystem::remove_all(dir, ec);
   std::filesystem::create_directories(dir);
   return dir;
+}
+
+std::string ReadTrace(const std::filesystem::path& dir) {
+  std::ifstream in(dir / "Log" / "trace.log");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int Occurrences(const std::string& text, const std::string& needle) {
+  if (needle.empty()) return 0;
+  int count = 0;
+  for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) ++count;
+  return count;
+}
+
+bool RegisterTestClass(const char* name, WNDPROC proc) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = name;
+  return RegisterClassA(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+void SdlDummyTest::SetUp() {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("VANTOR_REGISTRY_DIR", ScratchDir().c_str(), 1);
+  ResetPlatform();
+  ASSERT_TRUE(SelectDriver("sdl"));
+  UseVirtualClock(true);
+  SetVirtualTime(0);
+}
+
+void SdlDummyTest::TearDown() {
+  ResetPlatform();
+  unsetenv("SDL_VIDEODRIVER");
 }
 
 void HeadlessTest::SetUp() {

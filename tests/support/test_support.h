@@ -7,10 +7,21 @@
 #include <filesystem>
 #include <string>
 
+#include "vantor/win32.h"
+
 namespace vt::test {
 
 // A folder of its own for the running test, emptied at the start.
 std::filesystem::path ScratchDir();
+
+// The kernel's trace file below dir ("Log/trace.log"); empty when there is none.
+std::string ReadTrace(const std::filesystem::path& dir);
+// How often needle occurs in text, counting from the end of each occurrence.
+int Occurrences(const std::string& text, const std::string& needle);
+
+// Registers a window class with the procedure; true also when it is there already (classes
+// outlive ResetPlatform, so every case but the first finds it).
+bool RegisterTestClass(const char* name, WNDPROC proc);
 
 // Fixture: headless driver, virtual clock at 0, registry hives in a scratch folder.
 class HeadlessTest : public ::testing::Test {
@@ -18,6 +29,14 @@ class HeadlessTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   std::filesystem::path registryDir;
+};
+
+// Fixture: the SDL driver over SDL's dummy video driver (no display needed), virtual clock at 0,
+// registry hives in a scratch folder.
+class SdlDummyTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
 };
 
 // For window tests: true when an X display is there. Without one the test is skipped with the

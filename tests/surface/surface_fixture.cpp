@@ -1,7 +1,5 @@
 #include "surface_fixture.h"
 
-#include <fstream>
-#include <sstream>
 
 void SurfaceTest::SetUp() {
   HeadlessTest::SetUp();
@@ -42,12 +40,7 @@ void SurfaceTest::RebuildKernelSurfaces() {
   ASSERT_TRUE(k.primarySurface.CreatePrimary(&k.backBuffer));
 }
 
-std::string SurfaceTest::Trace() const {
-  std::ifstream in(traceDir / "Log" / "trace.log");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string SurfaceTest::Trace() const { return vt::test::ReadTrace(traceDir); }
 
 void WatchedSurface::OnRestore(bool modeSwitch) {
   ++restores;
