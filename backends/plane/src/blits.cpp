@@ -127,6 +127,13 @@ class BlitJob {
   }
   bool ok() const { return ok_; }
   PlaneSurface& Source() { return *src_; }
+  // The rectangles of a stretching blit, null ones meaning the whole destination and the whole
+  // source; false for an inverted one, which fails the blit.
+  bool Rects(const RECT* dest, const RECT* srcRect, RECT& d, RECT& s) const {
+    d = dest ? *dest : RECT{0, 0, dest_.width_, dest_.height_};
+    s = srcRect ? *srcRect : RECT{0, 0, src_->width_, src_->height_};
+    return !Inverted(d) && !Inverted(s);
+  }
   // The view to read src's area s from; for a blit of a surface into itself a copy of that area,
   // with s moved into the copy's coordinates.
   SurfaceView Read(RECT& s) {
@@ -152,10 +159,9 @@ class BlitJob {
 
 bool PlaneSurface::Blt(ISURFACE* src, const RECT* dest, const RECT* srcRect) {
   BlitJob job(*this, src, Ready());
-  if (!job.ok()) return false;
-  const RECT d = dest ? *dest : RECT{0, 0, width_, height_};
-  RECT s = srcRect ? *srcRect : RECT{0, 0, job.Source().width_, job.Source().height_};
-  if (Inverted(d) || Inverted(s)) return false;
+  RECT d{};
+  RECT s{};
+  if (!job.ok() || !job.Rects(dest, srcRect, d, s)) return false;
   if (Empty(d) || Empty(s)) return true;
   const SurfaceView view = job.Read(s);
   BlitArea(view, d, s, RECT{0, 0, width_, height_}, false);
@@ -246,10 +252,9 @@ template <class Op, class PerPixel>
 bool PlaneSurface::BlitThroughOp(ISURFACE* src, const RECT* dest, const RECT* srcRect, Op& op,
                                  PerPixel perPixel) {
   BlitJob job(*this, src, Ready());
-  if (!job.ok()) return false;
-  const RECT d = dest ? *dest : RECT{0, 0, width_, height_};
-  RECT s = srcRect ? *srcRect : RECT{0, 0, job.Source().width_, job.Source().height_};
-  if (Inverted(d) || Inverted(s)) return false;
+  RECT d{};
+  RECT s{};
+  if (!job.ok() || !job.Rects(dest, srcRect, d, s)) return false;
   if (Empty(d) || Empty(s)) return true;
   const SurfaceView view = job.Read(s);
   const RECT clip = Intersect(d, RECT{0, 0, width_, height_});
