@@ -1,32 +1,30 @@
+// A whole game's life in both forms: Init, frames from the main loop, Stop, Uninit.
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
 #include "vantor/headless.h"
 #include "vantor/kernel.h"
-#include "vantor/kernel_state.h"
 
-TEST_F(GameTest, SmokeFullScreen) {
-  ASSERT_TRUE(Start(false));
+class LifeTest : public GameTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LifeTest, StartsRunsFramesAndEndsNormally) {
+  const bool windowed = GetParam();
+  ASSERT_TRUE(Start(windowed));
   EXPECT_TRUE(VANTOR::Initialized());
+  EXPECT_EQ(VANTOR::Windowed(), windowed);
   EXPECT_NE(VANTOR::GetHwnd(), nullptr);
   EXPECT_GT(VANTOR::FramesPerSecond(), 0u);
   game->onFrame = [](TestGame& g) {
     if (g.frames == 5) VANTOR::Stop();
   };
   EXPECT_EQ(game->Execute(), 0);
+  EXPECT_EQ(game->frames, 5);
   game->Uninit();
   EXPECT_FALSE(VANTOR::Initialized());
-  std::printf("%s\n", Trace().c_str());
+  EXPECT_EQ(VANTOR::GetHwnd(), nullptr);
+  EXPECT_EQ(TraceCount("++++ VANTOR Initialization complete ++++"), 1);
+  EXPECT_EQ(TraceCount("exited normally"), 1);
 }
 
-TEST_F(GameTest, SmokeWindowed) {
-  ASSERT_TRUE(Start(true));
-  EXPECT_TRUE(VANTOR::Windowed());
-  game->onFrame = [](TestGame& g) {
-    if (g.frames == 3) VANTOR::Stop();
-  };
-  EXPECT_EQ(game->Execute(), 0);
-  game->Uninit();
-  std::printf("%s\n", Trace().c_str());
-  std::printf("frames presented %zu\n", vt::headless::FrameCount());
-}
+INSTANTIATE_TEST_SUITE_P(Forms, LifeTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "windowed" : "full_screen"; });
