@@ -11,7 +11,13 @@ namespace {
 Display* Dpy(void* d) { return static_cast<Display*>(d); }
 }  // namespace
 
-XServer::XServer() : display_(XOpenDisplay(nullptr)) {}
+XServer::XServer() : display_(XOpenDisplay(nullptr)) {
+  if (!display_) return;
+  // A window of an earlier test may have taken the keyboard focus and gone, leaving none; keys
+  // then go nowhere. Without a window manager they should follow the pointer, as at the start.
+  XSetInputFocus(Dpy(display_), PointerRoot, RevertToPointerRoot, CurrentTime);
+  XSync(Dpy(display_), False);
+}
 
 XServer::~XServer() {
   if (display_) XCloseDisplay(Dpy(display_));
