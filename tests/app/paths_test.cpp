@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app_fixture.h"
@@ -13,13 +12,6 @@
 #include "vantor/kernel_state.h"
 
 namespace {
-
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 using PathsTest = AppTest;
 
@@ -114,7 +106,7 @@ TEST_F(GotoURLTest, WebAddressesGetTheGameAndItsVersion) {
       continue;
     }
     ASSERT_NE(game->BrowserSignal().Wait(INFINITE), 0);
-    EXPECT_EQ(ReadAll(Opened()), c.opened);
+    EXPECT_EQ(vt::test::ReadFile(Opened()), c.opened);
   }
 }
 

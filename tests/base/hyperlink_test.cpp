@@ -3,20 +3,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "test_support.h"
 #include "vantor/mvsignal.h"
 
 namespace {
-
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A fake opener: a script that writes how many arguments it got and the first one.
 class GotoURLTest : public vt::test::HeadlessTest {
@@ -48,8 +40,8 @@ TEST_F(GotoURLTest, PassesTheAddressAsOneUnchangedArgument) {
   ASSERT_FALSE(signal.IsEmpty());
   EXPECT_NE(signal.Wait(INFINITE), 0);
   EXPECT_NE(signal.Wait(0), 0);  // stays set
-  EXPECT_EQ(ReadAll(dir / "count"), "1");
-  EXPECT_EQ(ReadAll(dir / "arg"), url);
+  EXPECT_EQ(vt::test::ReadFile(dir / "count"), "1");
+  EXPECT_EQ(vt::test::ReadFile(dir / "arg"), url);
 }
 
 TEST_F(GotoURLTest, CopiesShareTheSignal) {

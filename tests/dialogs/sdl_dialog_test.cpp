@@ -49,7 +49,7 @@ class SdlDialogTest : public vt::test::SdlDummyTest {
     mode.dmBitsPerPel = 32;
     ASSERT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
     Present(game_, 640, 480, kRed);
-    Pump();
+    vt::test::DispatchQueued();
   }
 
   static void Present(HWND hwnd, int width, int height, std::uint32_t colour) {
@@ -61,15 +61,6 @@ class SdlDialogTest : public vt::test::SdlDummyTest {
     frame.pitch = width * 4;
     frame.format = vt::PixelFormat::XRGB8888;
     ASSERT_TRUE(vt::PresentFrame(hwnd, frame));
-  }
-
-  static void Pump() {
-    vt::CurrentDriver().PumpEvents();
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
   }
 
   // What the full-screen window shows at a point of the game's screen (0x00RRGGBB).
@@ -89,7 +80,7 @@ TEST_F(SdlDialogTest, WindowOverTheFullScreenGameIsDrawnIntoItsPicture) {
                              game_, nullptr, nullptr, nullptr);
   ASSERT_NE(box, nullptr);
   Present(box, 50, 40, kGreen);
-  Pump();
+  vt::test::DispatchQueued();
   EXPECT_EQ(SDL_GetWindowFlags(SdlWindow("box")) & SDL_WINDOW_SHOWN, 0u) << "a window of its own outside the picture";
   EXPECT_EQ(ShownAt(110, 210), kGreen);
   EXPECT_EQ(ShownAt(148, 238), kGreen);
@@ -98,7 +89,7 @@ TEST_F(SdlDialogTest, WindowOverTheFullScreenGameIsDrawnIntoItsPicture) {
 
   // Back on the desktop the window is a window again.
   ASSERT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
-  Pump();
+  vt::test::DispatchQueued();
   EXPECT_NE(SDL_GetWindowFlags(SdlWindow("box")) & SDL_WINDOW_SHOWN, 0u);
 }
 

@@ -40,7 +40,7 @@ class SdlEventsTest : public vt::test::SdlDummyTest {
     b_ = Open("second", 400, 300);
     ASSERT_NE(a_, nullptr);
     ASSERT_NE(b_, nullptr);
-    Pump();
+    vt::test::DispatchQueued();
     g_seen.clear();
   }
 
@@ -59,14 +59,6 @@ class SdlEventsTest : public vt::test::SdlDummyTest {
     }
     ADD_FAILURE() << "no SDL window titled " << title;
     return 0;
-  }
-
-  static void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
   }
 
   static void PushWindowEvent(HWND hwnd, Uint8 event, int data1 = 0, int data2 = 0) {
@@ -117,7 +109,7 @@ TEST_F(SdlEventsTest, MouseButtonsReachTheirWindowInClientCoordinates) {
       PushButton(hwnd, c.button, true, 12, 34);
       PushButton(hwnd, c.button, false, 13, 35);
       vt::CurrentDriver().PumpEvents();
-      Pump();
+      vt::test::DispatchQueued();
       auto downs = Messages(c.down);
       auto ups = Messages(c.up);
       ASSERT_EQ(downs.size(), 1u);
@@ -135,7 +127,7 @@ TEST_F(SdlEventsTest, WaitedForEventIsHandledBeforeLaterOnes) {
   PushButton(a_, SDL_BUTTON_LEFT, false, 5, 5);
   vt::CurrentDriver().WaitEvents(1000);  // returns at once: the queue is not empty
   vt::CurrentDriver().PumpEvents();
-  Pump();
+  vt::test::DispatchQueued();
   std::vector<UINT> order;
   for (const Seen& s : g_seen) {
     if (s.message == WM_LBUTTONDOWN || s.message == WM_LBUTTONUP) order.push_back(s.message);
@@ -146,19 +138,19 @@ TEST_F(SdlEventsTest, WaitedForEventIsHandledBeforeLaterOnes) {
 TEST_F(SdlEventsTest, FocusMovingBetweenOurWindowsDoesNotDeactivateTheApp) {
   PushWindowEvent(a_, SDL_WINDOWEVENT_FOCUS_GAINED);
   vt::CurrentDriver().PumpEvents();
-  Pump();
+  vt::test::DispatchQueued();
   g_seen.clear();
 
   PushWindowEvent(a_, SDL_WINDOWEVENT_FOCUS_LOST);
   PushWindowEvent(b_, SDL_WINDOWEVENT_FOCUS_GAINED);
   vt::CurrentDriver().PumpEvents();
-  Pump();
+  vt::test::DispatchQueued();
   for (const Seen& s : Messages(WM_ACTIVATEAPP)) EXPECT_NE(s.wParam, WPARAM{FALSE});
 
   g_seen.clear();
   PushWindowEvent(b_, SDL_WINDOWEVENT_FOCUS_LOST);
   vt::CurrentDriver().PumpEvents();
-  Pump();
+  vt::test::DispatchQueued();
   auto activations = Messages(WM_ACTIVATEAPP);
   ASSERT_FALSE(activations.empty());
   for (const Seen& s : activations) EXPECT_EQ(s.wParam, WPARAM{FALSE});
@@ -167,7 +159,7 @@ TEST_F(SdlEventsTest, FocusMovingBetweenOurWindowsDoesNotDeactivateTheApp) {
 TEST_F(SdlEventsTest, CloseBoxClosesItsWindowAndQuitClosesEvery) {
   PushWindowEvent(b_, SDL_WINDOWEVENT_CLOSE);
   vt::CurrentDriver().PumpEvents();
-  Pump();
+  vt::test::DispatchQueued();
   auto closes = Messages(WM_CLOSE);
   ASSERT_EQ(closes.size(), 1u);
   EXPECT_EQ(closes[0].hwnd, b_);
@@ -177,7 +169,7 @@ TEST_F(SdlEventsTest, CloseBoxClosesItsWindowAndQuitClosesEvery) {
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   vt::CurrentDriver().PumpEvents();
-  Pump();
+  vt::test::DispatchQueued();
   closes = Messages(WM_CLOSE);
   ASSERT_EQ(closes.size(), 2u);
   EXPECT_NE(closes[0].hwnd, closes[1].hwnd);
@@ -199,7 +191,7 @@ TEST_F(SdlEventsTest, UserMoveAndMinimizeReachTheWindowManager) {
 
   PushWindowEvent(a_, SDL_WINDOWEVENT_MOVED, origin.x + 50, origin.y + 30);
   vt::CurrentDriver().PumpEvents();
-  Pump();
+  vt::test::DispatchQueued();
   GetWindowRect(a_, &after);
   EXPECT_EQ(after.left, before.left + 50);
   EXPECT_EQ(after.top, before.top + 30);
@@ -207,17 +199,17 @@ TEST_F(SdlEventsTest, UserMoveAndMinimizeReachTheWindowManager) {
 
   PushWindowEvent(a_, SDL_WINDOWEVENT_MINIMIZED);
   vt::CurrentDriver().PumpEvents();
-  Pump();
+  vt::test::DispatchQueued();
   EXPECT_TRUE(IsIconic(a_));
   PushWindowEvent(a_, SDL_WINDOWEVENT_RESTORED);
   vt::CurrentDriver().PumpEvents();
-  Pump();
+  vt::test::DispatchQueued();
   EXPECT_FALSE(IsIconic(a_));
 }
 
 TEST_F(SdlEventsTest, KeyRepeatsArriveAsFurtherKeyDowns) {
   SetFocus(a_);
-  Pump();
+  vt::test::DispatchQueued();
   g_seen.clear();
   auto push = [this](Uint32 type, Uint8 repeat) {
     SDL_Event e{};
@@ -233,7 +225,7 @@ TEST_F(SdlEventsTest, KeyRepeatsArriveAsFurtherKeyDowns) {
   push(SDL_KEYDOWN, 1);
   push(SDL_KEYUP, 0);
   vt::CurrentDriver().PumpEvents();
-  Pump();
+  vt::test::DispatchQueued();
   auto downs = Messages(WM_KEYDOWN);
   auto ups = Messages(WM_KEYUP);
   ASSERT_EQ(downs.size(), 2u);

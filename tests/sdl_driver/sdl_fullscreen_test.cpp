@@ -42,7 +42,7 @@ class SdlFullScreenTest : public vt::test::SdlDummyTest {
     ASSERT_NE(hwnd_, nullptr);
     window_ = FindSdlWindow();
     ASSERT_NE(window_, nullptr);
-    Pump();
+    vt::test::DispatchQueued();
     g_heard.clear();
   }
 
@@ -64,15 +64,6 @@ class SdlFullScreenTest : public vt::test::SdlDummyTest {
     return ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN);
   }
 
-  static void Pump() {
-    vt::CurrentDriver().PumpEvents();
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-  }
-
   void PushWindowEvent(Uint8 event) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -88,7 +79,7 @@ class SdlFullScreenTest : public vt::test::SdlDummyTest {
     e.motion.x = x;
     e.motion.y = y;
     SDL_PushEvent(&e);
-    Pump();
+    vt::test::DispatchQueued();
     POINT p{-1, -1};
     GetCursorPos(&p);
     return p;
@@ -176,7 +167,7 @@ TEST_F(SdlFullScreenTest, MouseMapsFromWindowPixelsToTheGamesScreen) {
     SCOPED_TRACE(testing::Message() << c.modeWidth << "x" << c.modeHeight << " at " << c.windowX << ","
                                     << c.windowY);
     ASSERT_EQ(Enter(c.modeWidth, c.modeHeight), DISP_CHANGE_SUCCESSFUL);
-    Pump();
+    vt::test::DispatchQueued();
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     ASSERT_EQ(w, kDesktopWidth);
@@ -189,7 +180,7 @@ TEST_F(SdlFullScreenTest, MouseMapsFromWindowPixelsToTheGamesScreen) {
 
 TEST_F(SdlFullScreenTest, ClickOnABarLandsOnTheNearestEdge) {
   ASSERT_EQ(Enter(640, 400), DISP_CHANGE_SUCCESSFUL);
-  Pump();
+  vt::test::DispatchQueued();
   g_heard.clear();
   for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
     SDL_Event e{};
@@ -201,7 +192,7 @@ TEST_F(SdlFullScreenTest, ClickOnABarLandsOnTheNearestEdge) {
     e.button.y = 740;
     SDL_PushEvent(&e);
   }
-  Pump();
+  vt::test::DispatchQueued();
   auto downs = Of(WM_LBUTTONDOWN);
   auto ups = Of(WM_LBUTTONUP);
   ASSERT_EQ(downs.size(), 1u);
@@ -225,13 +216,13 @@ TEST_F(SdlFullScreenTest, CursorPlacedByTheGameComesBackWhereItWasPut) {
     SCOPED_TRACE(testing::Message() << c.modeWidth << "x" << c.modeHeight << " at " << c.screenX << ","
                                     << c.screenY);
     ASSERT_EQ(Enter(c.modeWidth, c.modeHeight), DISP_CHANGE_SUCCESSFUL);
-    Pump();
+    vt::test::DispatchQueued();
     ASSERT_TRUE(SetCursorPos(c.screenX, c.screenY));
     int x = -1, y = -1;
     SDL_GetMouseState(&x, &y);
     EXPECT_EQ(x, c.windowX);
     EXPECT_EQ(y, c.windowY);
-    Pump();  // should the warp come back as a motion report, it maps back to the same point
+    vt::test::DispatchQueued();  // should the warp come back as a motion report, it maps back to the same point
     POINT p{-1, -1};
     GetCursorPos(&p);
     EXPECT_EQ(p.x, c.screenX);
@@ -241,7 +232,7 @@ TEST_F(SdlFullScreenTest, CursorPlacedByTheGameComesBackWhereItWasPut) {
 
 TEST_F(SdlFullScreenTest, PictureIsScaledBetweenBlackBars) {
   ASSERT_EQ(Enter(640, 400), DISP_CHANGE_SUCCESSFUL);
-  Pump();
+  vt::test::DispatchQueued();
   // The window is the screen's top 640x400; a white frame of its client size.
   ASSERT_TRUE(MoveWindow(hwnd_, 0, 0, 640, 400, FALSE));
   std::vector<std::uint32_t> white(640 * 400, 0xFFFFFF);
@@ -265,13 +256,13 @@ TEST_F(SdlFullScreenTest, PictureIsScaledBetweenBlackBars) {
 TEST_F(SdlFullScreenTest, SwitchingAwayDeactivatesAndComingBackRestores) {
   ASSERT_EQ(Enter(640, 480), DISP_CHANGE_SUCCESSFUL);
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-  Pump();
+  vt::test::DispatchQueued();
   g_heard.clear();
 
   // SDL minimises a full-screen window that loses focus.
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
-  Pump();
+  vt::test::DispatchQueued();
   auto activations = Of(WM_ACTIVATEAPP);
   ASSERT_EQ(activations.size(), 1u);
   EXPECT_EQ(activations[0].wParam, WPARAM{FALSE});
@@ -283,7 +274,7 @@ TEST_F(SdlFullScreenTest, SwitchingAwayDeactivatesAndComingBackRestores) {
   g_heard.clear();
   PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-  Pump();
+  vt::test::DispatchQueued();
   activations = Of(WM_ACTIVATEAPP);
   ASSERT_EQ(activations.size(), 1u);
   EXPECT_NE(activations[0].wParam, WPARAM{FALSE});

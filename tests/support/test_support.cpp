@@ -24,12 +24,22 @@ std::filesystem::path ScratchDir() {
   return dir;
 }
 
-std::string ReadTrace(const std::filesystem::path& dir) {
-  std::ifstream in(dir / "Log" / "trace.log");
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
 }
+
+void DispatchQueued() {
+  MSG msg{};
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+std::string ReadTrace(const std::filesystem::path& dir) { return ReadFile(dir / "Log" / "trace.log"); }
 
 int Occurrences(const std::string& text, const std::string& needle) {
   if (needle.empty()) return 0;

@@ -14,6 +14,11 @@ namespace vt::test {
 // A folder of its own for the running test, emptied at the start.
 std::filesystem::path ScratchDir();
 
+// A file's whole contents; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& file);
+// Takes and dispatches every queued message, as a message loop does between waits.
+void DispatchQueued();
+
 // The kernel's trace file below dir ("Log/trace.log"); empty when there is none.
 std::string ReadTrace(const std::filesystem::path& dir);
 // How often needle occurs in text, counting from the end of each occurrence.

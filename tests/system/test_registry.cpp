@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,13 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void WriteAll(const fs::path& path, const std::string& content) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
@@ -293,7 +285,7 @@ TEST_F(RegistryTest, BadHandlesAreRefused) {
 TEST_F(RegistryTest, ReadOnlyKeysRefuseWrites) {
   RegCloseKey(Create("Software\\Locked\\Inner"));
   HKEY key = Open("Software\\Locked", KEY_READ);
-  const std::string before = ReadAll(HiveFile());
+  const std::string before = vt::test::ReadFile(HiveFile());
 
   HKEY out = nullptr;
   EXPECT_EQ(SetDword(key, "x", 1), ERROR_ACCESS_DENIED);
@@ -301,7 +293,7 @@ TEST_F(RegistryTest, ReadOnlyKeysRefuseWrites) {
   EXPECT_EQ(RegDeleteKeyA(key, "Inner"), ERROR_ACCESS_DENIED);
   EXPECT_EQ(RegCreateKeyExA(key, "New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &out, nullptr),
             ERROR_ACCESS_DENIED);
-  EXPECT_EQ(ReadAll(HiveFile()), before);
+  EXPECT_EQ(vt::test::ReadFile(HiveFile()), before);
 
   HKEY writeOnly = Open("Software\\Locked", KEY_SET_VALUE);
   EXPECT_EQ(SetDword(writeOnly, "x", 1), ERROR_SUCCESS);
@@ -341,7 +333,7 @@ TEST_F(RegistryTest, HivesAreSeparateFilesThatOutliveTheProcess) {
 TEST_F(RegistryTest, AChangedFileIsReadAgain) {
   HKEY key = Create("Software\\Shared");
   ASSERT_EQ(SetDword(key, "Round", 1), ERROR_SUCCESS);
-  const std::string first = ReadAll(HiveFile());
+  const std::string first = vt::test::ReadFile(HiveFile());
   ASSERT_EQ(SetDword(key, "Round", 2), ERROR_SUCCESS);
 
   // Another program puts its hive in place, atomically as we do.
@@ -381,7 +373,7 @@ std::string ValidHiveText(const fs::path& scratch) {
   RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vantor", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
   RegSetValueExA(key, "Name", 0, REG_SZ, reinterpret_cast<const BYTE*>("a long enough text"), 19);
   RegCloseKey(key);
-  return ReadAll(vt::registry::HiveFile(HKEY_CURRENT_USER));
+  return vt::test::ReadFile(vt::registry::HiveFile(HKEY_CURRENT_USER));
 }
 
 TEST_F(RegistryTest, DamagedFilesReadAsEmptyAndAreKeptAside) {
@@ -412,10 +404,10 @@ TEST_F(RegistryTest, DamagedFilesReadAsEmptyAndAreKeptAside) {
     EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
     char name[16];
     EXPECT_EQ(RegEnumKeyA(HKEY_CURRENT_USER, 0, name, sizeof name), ERROR_NO_MORE_ITEMS);
-    EXPECT_EQ(ReadAll(HiveFile()), content);  // reading leaves it alone
+    EXPECT_EQ(vt::test::ReadFile(HiveFile()), content);  // reading leaves it alone
 
     ASSERT_EQ(SetDword(HKEY_CURRENT_USER, "Fresh", 5), ERROR_SUCCESS);
-    EXPECT_EQ(ReadAll(dir / "current_user.reg.damaged"), content);
+    EXPECT_EQ(vt::test::ReadFile(dir / "current_user.reg.damaged"), content);
     vt::registry::Reset();
     EXPECT_EQ(Get(HKEY_CURRENT_USER, "Fresh").second, Bytes("\x05\0\0\0"));
   }
@@ -431,7 +423,7 @@ TEST_F(RegistryTest, AFailedWriteLeavesTheOldFileAsItWas) {
   fs::create_directories(folder / "current_user.reg.damaged" / "blocker");
 
   EXPECT_NE(SetDword(HKEY_CURRENT_USER, "x", 1), ERROR_SUCCESS);
-  EXPECT_EQ(ReadAll(HiveFile()), damaged);
+  EXPECT_EQ(vt::test::ReadFile(HiveFile()), damaged);
   EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"current_user.reg", "current_user.reg.damaged"}));
   DWORD size = 0;
   EXPECT_EQ(RegQueryValueExA(HKEY_CURRENT_USER, "x", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
