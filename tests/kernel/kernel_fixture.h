@@ -31,7 +31,4 @@ class KernelTest : public vt::test::HeadlessTest {
 
   std::unique_ptr<KernelTestApp> app;
   std::filesystem::path traceDir;
-
- private:
-  static void ResetKernel();
 };

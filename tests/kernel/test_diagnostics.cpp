@@ -111,6 +111,7 @@ TEST_F(EngineReportTest, AnEngineObjectIsAskedEachTimeAndTheCachesAreLeftAlone) 
   EXPECT_EQ(k.engineChoice, 2u) << "nothing was settled";
   EXPECT_TRUE(k.versionCache[0].IsEmpty());
   EXPECT_EQ(k.musicCache[0], -1);
+  k.pEngine = nullptr;  // the engine lives on this test's stack
 }
 
 class AdapterNameTest : public KernelTest {
