@@ -51,9 +51,7 @@ namespace VANTOR {
 
 void RecordDisplayMode() {
   KernelState& k = Kernel();
-  k.displayModeRecord = DEVMODEA{};
-  k.displayModeRecord.dmSize = sizeof(DEVMODEA);
-  EnumDisplaySettingsA(nullptr, ENUM_REGISTRY_SETTINGS, &k.displayModeRecord);
+  k.displayModeRecord = DesktopSettings(ENUM_REGISTRY_SETTINGS);
   k.displayModeRecorded = true;
 }
 

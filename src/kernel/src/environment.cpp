@@ -69,12 +69,14 @@ bool CreateWindowPrimary() {
 
 }  // namespace
 
-bool SupportsWindowedMode() {
-  DEVMODEA desktop{};
-  desktop.dmSize = sizeof desktop;
-  EnumDisplaySettingsA(nullptr, ENUM_REGISTRY_SETTINGS, &desktop);
-  return desktop.dmBitsPerPel >= 16;
+DEVMODEA DesktopSettings(DWORD which) {
+  DEVMODEA settings{};
+  settings.dmSize = sizeof settings;
+  EnumDisplaySettingsA(nullptr, which, &settings);
+  return settings;
 }
+
+bool SupportsWindowedMode() { return DesktopSettings(ENUM_REGISTRY_SETTINGS).dmBitsPerPel >= 16; }
 
 void EnableAltEnter(bool on) { Kernel().altEnterEnabled = on; }
 

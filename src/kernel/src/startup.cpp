@@ -31,10 +31,7 @@ MvString AppName() { return Kernel().pGame->AppName(); }
 // The desktop decides whether a window is possible; the registry holds the player's last choice.
 void ReadWindowedChoice() {
   KernelState& k = Kernel();
-  DEVMODEA desktop{};
-  desktop.dmSize = sizeof desktop;
-  EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &desktop);
-  if (desktop.dmBitsPerPel >= 16) {
+  if (DesktopSettings(ENUM_CURRENT_SETTINGS).dmBitsPerPel >= 16) {
     bool windowed = false;
     KernelKey().GetPut("Windowed", windowed, k.pGame->DefaultWindowed());
     k.bWindowed = windowed;

@@ -95,6 +95,10 @@ void StartEngine();
 
 // --- Display environment (environment.cpp).
 
+// The desktop's display settings: ENUM_CURRENT_SETTINGS (what the screen shows now) or
+// ENUM_REGISTRY_SETTINGS (the desktop's own mode, which a full-screen game's mode leaves alone).
+DEVMODEA DesktopSettings(DWORD which);
+
 // Switches between windowed and full-screen (before start-up: records the wish as "Windowed").
 bool SetWindowedMode(bool windowed);
 // The desktop has at least 16 bits per pixel.
