@@ -16,17 +16,14 @@
 // Headless (no display, or VANTOR_DRIVER=headless) it runs 300 frames on a virtual clock and
 // saves the last one as first_game.png; --frames, --png and --script (scripted input) are there
 // for tests: see options.h or --help.
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "options.h"
 #include "script.h"
-#include "vantor/backend.h"
 #include "vantor/headless.h"
 #include "vantor/vantor.h"
 
@@ -203,18 +200,8 @@ class FirstGame : public MvVantorApp {
     Saved(shown && vt::headless::SaveFramePng(*shown, options_.png));
   }
 
-  // A real desktop keeps no copy of what it showed: the frame is read back from the back buffer.
-  void SaveBackBuffer() {
-    const int width = VANTOR::ScrXRes();
-    const int height = VANTOR::ScrYRes();
-    std::vector<MvPixel> read(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    if (!VANTOR::BackBuffer().GetPixels(CRect(0, 0, width, height), read.data())) return Saved(false);
-    std::vector<std::uint32_t> pixels;
-    pixels.reserve(read.size());
-    for (const MvPixel& pixel : read) pixels.push_back(pixel.raw);  // XRGB8888 at 32 bits per pixel
-    const vt::FrameView view{pixels.data(), width, height, width * 4, vt::PixelFormat::XRGB8888};
-    Saved(vt::headless::SaveFramePng(view, options_.png));
-  }
+  // A real desktop keeps no copy of what it showed: the back buffer saves itself.
+  void SaveBackBuffer() { Saved(VANTOR::BackBuffer().OutputToFile(options_.png.c_str())); }
 
   void Saved(bool ok) {
     if (ok) {
