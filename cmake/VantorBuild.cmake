@@ -11,15 +11,17 @@ if(VANTOR_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
-# vantor_library(<name> <SHARED|STATIC> <room folder>): a library of the sources below the folder's
-# src/ (and any further folders given as SOURCE_DIRS), with the folder's include/ public.
+# vantor_library(<name> <SHARED|STATIC|OBJECT> <room folder> SOURCES <files...> [PUBLIC_INCLUDES <dirs...>]):
+# a library of the named sources (relative to the room folder unless absolute), with the room's
+# include/ public and its src/ private. Sources are listed, never globbed, so that a file left out
+# or misnamed shows at configure time.
 function(vantor_library name kind dir)
-  cmake_parse_arguments(ARG "" "" "SOURCE_DIRS;PUBLIC_INCLUDES" ${ARGN})
-  set(globs ${dir}/src/*.cpp)
-  foreach(extra IN LISTS ARG_SOURCE_DIRS)
-    list(APPEND globs ${extra}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_INCLUDES" ${ARGN})
+  set(sources "")
+  foreach(source IN LISTS ARG_SOURCES)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir})
+    list(APPEND sources ${source})
   endforeach()
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${globs})
   add_library(${name} ${kind} ${sources})
   target_include_directories(${name} PUBLIC ${dir}/include ${ARG_PUBLIC_INCLUDES})
   target_include_directories(${name} PRIVATE ${dir}/src)

@@ -34,7 +34,7 @@ TEST(NativePath, MapsWin32PathsToTheFileSystem) {
 TEST(ExecutablePath, NamesTheRunningProgram) {
   const fs::path path = vt::ExecutablePath();
   EXPECT_TRUE(path.is_absolute());
-  EXPECT_EQ(path.filename(), "test_system");
+  EXPECT_EQ(path.filename(), "test_win32_system");
 }
 
 class FilesTest : public ::testing::Test {

@@ -1,6 +1,6 @@
 // The test module: a factory reachable only through the alias table, a plain C export, and a
 // resource table of its own.
-#include "test_module.h"
+#include "loadable_module.h"
 #include "vantor/module_exports.h"
 #include "vantor/resources.h"
 

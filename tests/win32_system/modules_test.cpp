@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "module/test_module.h"
+#include "module/loadable_module.h"
 #include "vantor/module_exports.h"
 #include "vantor/platform.h"
 #include "vantor/resources.h"
@@ -132,7 +132,7 @@ TEST(Modules, TheProgramIsAModuleToo) {
   static const int local = 0;
   EXPECT_EQ(vt::ModuleFromAddress(&local), program);
   EXPECT_EQ(vt::ModuleFromAddress(nullptr), nullptr);
-  EXPECT_EQ(GetModuleHandleA("test_system"), program);
+  EXPECT_EQ(GetModuleHandleA("test_win32_system"), program);
   EXPECT_EQ(FileNameOf(nullptr), vt::ExecutablePath());
   EXPECT_EQ(FileNameOf(program), vt::ExecutablePath());
 }
