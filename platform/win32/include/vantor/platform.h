@@ -92,4 +92,18 @@ HANDLE StartProcess(const std::string& program, const std::string& argument);
 // ---------------------------------------------------------------------------------------------
 void ShowWarningBox(const char* caption, const char* text);
 
+// ---------------------------------------------------------------------------------------------
+// Reports. The platform and the libraries never write to the terminal themselves: a problem worth
+// knowing about (a file that cannot be written, a library's complaint) is one line handed to Warn,
+// which keeps it as the last report and passes "WARNING: " + the line to the program's sink (the
+// kernel writes it to its trace). Without a sink the line is only kept. What is meant for the
+// person at the terminal (a program's user: why it cannot start, where its picture was saved) goes
+// through TellUser, which writes the line to standard error.
+// ---------------------------------------------------------------------------------------------
+using ReportSink = void (*)(const char* line);
+void SetReportSink(ReportSink sink);  // null: keep reports only
+void Warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string LastWarning();  // the last line given to Warn, without the prefix; empty when none
+void TellUser(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 }  // namespace vt
