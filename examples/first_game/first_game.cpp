@@ -47,8 +47,6 @@ constexpr int kBorderWidth = 4;
 constexpr unsigned long kHeadlessFrames = 300;
 constexpr char kHeadlessPng[] = "first_game.png";
 
-// Key codes as OnKey gets them: characters as themselves, navigation keys shifted up 16 bits.
-constexpr unsigned int NavigationKey(int virtualKey) { return static_cast<unsigned int>(virtualKey) << 16; }
 constexpr unsigned int kEscape = 0x1B;
 
 class FirstGame : public MvVantorApp {
@@ -107,10 +105,10 @@ class FirstGame : public MvVantorApp {
 
   void OnKey(unsigned int key, int) override {
     switch (key) {
-      case NavigationKey(VK_LEFT): MoveTo(x_ - kStep, y_); break;
-      case NavigationKey(VK_RIGHT): MoveTo(x_ + kStep, y_); break;
-      case NavigationKey(VK_UP): MoveTo(x_, y_ - kStep); break;
-      case NavigationKey(VK_DOWN): MoveTo(x_, y_ + kStep); break;
+      case VANTOR::VirtualKey(VK_LEFT): MoveTo(x_ - kStep, y_); break;
+      case VANTOR::VirtualKey(VK_RIGHT): MoveTo(x_ + kStep, y_); break;
+      case VANTOR::VirtualKey(VK_UP): MoveTo(x_, y_ - kStep); break;
+      case VANTOR::VirtualKey(VK_DOWN): MoveTo(x_, y_ + kStep); break;
       case 'c':
       case 'C': NextColour(); break;
       case 'e':

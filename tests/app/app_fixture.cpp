@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "vantor/kernel_state.h"
+#include "vantor/trace.h"
+#include "vantor/trace_state.h"
 
 void AppTestGame::OnKey(unsigned int key, int count) {
   char text[48];
@@ -42,9 +44,9 @@ void AppTest::SetUp() {
   VANTOR::ResetKernelState();
   traceDir = registryDir.parent_path() / "trace";
   std::filesystem::create_directories(traceDir);
-  VANTOR::KernelState& k = VANTOR::Kernel();
-  k.safeLogging = true;
-  k.traceDirectory = (traceDir.string() + "/").c_str();
+  VANTOR::TraceState& trace = VANTOR::Trace();
+  VANTOR::EnableSafeLogging(true);
+  trace.traceDirectory = (traceDir.string() + "/").c_str();
   game = std::make_unique<AppTestGame>();
 }
 

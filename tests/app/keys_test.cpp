@@ -9,7 +9,7 @@
 
 #include "app_fixture.h"
 #include "vantor/headless.h"
-#include "vantor/kernel.h"
+#include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
 
 using ::testing::ElementsAre;
@@ -48,7 +48,7 @@ class StartedGameTest : public AppTest {
 
 TEST_F(StartedGameTest, PostedKeysArriveLikeTypedOnes) {
   Start(true);
-  game->PostKey(static_cast<unsigned int>(VK_UP) << 16);
+  game->PostKey(VANTOR::VirtualKey(VK_UP));
   game->PostKey('p');
   PumpMessages();
   EXPECT_THAT(game->events, ElementsAre("Key(0x260000,1)", "Key(0x70,1)"));
@@ -72,10 +72,10 @@ TEST_F(StartedGameTest, KeysAreDownOnlyWhileTheGameHasTheFocus) {
   vt::headless::KeyDown(VK_LEFT);
   vt::headless::KeyDown('A');
   PumpMessages();
-  const unsigned int left = static_cast<unsigned int>(VK_LEFT) << 16;
+  const unsigned int left = VANTOR::VirtualKey(VK_LEFT);
   EXPECT_TRUE(game->IsKeyDown(left));
   EXPECT_TRUE(game->IsKeyDown('A'));
-  EXPECT_FALSE(game->IsKeyDown(static_cast<unsigned int>(VK_RIGHT) << 16));
+  EXPECT_FALSE(game->IsKeyDown(VANTOR::VirtualKey(VK_RIGHT)));
 
   WNDCLASSA wc{};
   wc.lpfnWndProc = DefWindowProcA;

@@ -204,13 +204,14 @@ TEST_F(ButtonMouseTest, RegisteringNamesTheButtonAndKeepsTheOrder) {
 }
 
 TEST_F(ButtonMouseTest, WithoutAnApplicationRegisteringDoesNothing) {
+  VANTOR::GameHooks* const attached = VANTOR::Kernel().pGame;
   VANTOR::Kernel().pGame = nullptr;
   TestButton stray(cursor, CRect(0, 0, 10, 10));
   stray.RegisterButton("Stray");
   stray.UnregisterButton();
   EXPECT_EQ(stray.ButtonName(), "Stray");
   EXPECT_THAT(stray.calls, IsEmpty());
-  VANTOR::Kernel().pGame = game.get();
+  VANTOR::Kernel().pGame = attached;
   EXPECT_EQ(game->Buttons().Find(&stray), nullptr);
 }
 

@@ -8,7 +8,7 @@
 
 #include "app_fixture.h"
 #include "vantor/headless.h"
-#include "vantor/kernel.h"
+#include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include "vantor/headless.h"
 #include "vantor/vantor_wnd.h"
+#include "vantor/trace.h"
+#include "vantor/trace_state.h"
 
 namespace {
 constexpr const char* kGameClass = "VtDialogTestGame";
@@ -13,10 +15,11 @@ void DialogTest::SetUp() {
   HeadlessTest::SetUp();
   traceDir = registryDir.parent_path() / "trace";
   std::filesystem::create_directories(traceDir);
+  VANTOR::TraceState& trace = VANTOR::Trace();
+  VANTOR::EnableSafeLogging(true);
+  trace.traceDirectory = (traceDir.string() + "/").c_str();
+  trace.traceStarted = false;
   VANTOR::KernelState& k = VANTOR::Kernel();
-  k.safeLogging = true;
-  k.traceDirectory = (traceDir.string() + "/").c_str();
-  k.traceStarted = false;
   k.pEngine = &engine;
   k.screenWidth = 640;
   k.screenHeight = 480;

@@ -5,8 +5,11 @@
 #include "dialog_fixture.h"
 #include "vantor/fullscreen_dialog.h"
 #include "vantor/headless.h"
-#include "vantor/kernel.h"
+#include "vantor/kernel_internal.h"
 #include "vantor/kernel_dialogs.h"
+#include "vantor/dialog_state.h"
+#include "vantor/error_message.h"
+#include "vantor/vantor_wnd.h"
 
 namespace {
 
@@ -43,8 +46,8 @@ class ErrorMessageTest : public DialogTest {
     VANTOR::ErrorMessage(text);
     EXPECT_TRUE(sawDialog);
     EXPECT_FALSE(gaveUp) << "the box did not close";
-    EXPECT_TRUE(VANTOR::Kernel().fullScreenDialogs.IsEmpty());
-    EXPECT_EQ(VANTOR::Kernel().fullScreenDialogSupport, 0);
+    EXPECT_TRUE(VANTOR::Dialogs().fullScreenDialogs.IsEmpty());
+    EXPECT_EQ(VANTOR::Dialogs().fullScreenDialogSupport, 0);
     return seen;
   }
 };
@@ -164,7 +167,7 @@ TEST_F(ErrorMessageTest, LosingTheForegroundCancelsTheBoxThenTheGameGivesUpTheDi
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   EXPECT_TRUE(IsIconic(Game()));
   EXPECT_EQ(TraceCount("Restoring display mode\n"), 1);
-  EXPECT_FALSE(VANTOR::Kernel().displayModeSet);
+  EXPECT_FALSE(VANTOR::MainWindow().displayModeSet);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "vantor/fullscreen_dialog.h"
 #include "vantor/headless.h"
 #include "vantor/kernel_dialogs.h"
+#include "vantor/dialog_state.h"
 
 namespace {
 
@@ -16,10 +17,10 @@ using DxDialogTest = DialogTest;
 TEST_F(DxDialogTest, NestedSupportActsOnlyAtTheOuterLevel) {
   MvDirectXDialog::EnableFullScreenSupport(true);
   MvDirectXDialog::EnableFullScreenSupport(true);
-  EXPECT_EQ(VANTOR::Kernel().fullScreenDialogSupport, 2);
+  EXPECT_EQ(VANTOR::Dialogs().fullScreenDialogSupport, 2);
   MvDirectXDialog::EnableFullScreenSupport(false);
   MvDirectXDialog::EnableFullScreenSupport(false);
-  EXPECT_EQ(VANTOR::Kernel().fullScreenDialogSupport, 0);
+  EXPECT_EQ(VANTOR::Dialogs().fullScreenDialogSupport, 0);
   EXPECT_EQ(TraceCount("Fullscreen dialogs enabled\n"), 1);
   EXPECT_EQ(TraceCount("Fullscreen dialogs disabled\n"), 1);
 }
@@ -27,9 +28,9 @@ TEST_F(DxDialogTest, NestedSupportActsOnlyAtTheOuterLevel) {
 TEST_F(DxDialogTest, UnbalancedDisableGoesBelowZeroAndTheNextEnableDoesNotAct) {
   StartGame(GameForm::FullScreenHiding);
   MvDirectXDialog::EnableFullScreenSupport(false);
-  EXPECT_EQ(VANTOR::Kernel().fullScreenDialogSupport, -1);
+  EXPECT_EQ(VANTOR::Dialogs().fullScreenDialogSupport, -1);
   MvDirectXDialog::EnableFullScreenSupport(true);
-  EXPECT_EQ(VANTOR::Kernel().fullScreenDialogSupport, 0);
+  EXPECT_EQ(VANTOR::Dialogs().fullScreenDialogSupport, 0);
   EXPECT_EQ(TraceCount("Fullscreen dialogs"), 0);
   EXPECT_TRUE(IsWindowVisible(Game()));
   EXPECT_FALSE(IsIconic(Game()));
@@ -51,10 +52,10 @@ TEST_P(DxDialogModalTest, AnswersWithoutAWindowOnlyOverAnUnsupportedFullScreenGa
   VANTOR::KernelState& k = VANTOR::Kernel();
   k.bInitialized = c.initialized;
   k.bWindowed = c.windowed;
-  if (c.support) k.fullScreenDialogSupport = 1;
+  if (c.support) VANTOR::Dialogs().fullScreenDialogSupport = 1;
   MvDirectXDialog dialog(kNoSuchTemplate);
   EXPECT_EQ(dialog.DoModal(), c.expected);
-  EXPECT_TRUE(k.fullScreenDialogs.IsEmpty());
+  EXPECT_TRUE(VANTOR::Dialogs().fullScreenDialogs.IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DxDialogModalTest,
@@ -76,14 +77,14 @@ TEST_F(DxDialogTest, RunsOverAWindowedGameWithoutSupportAndIsListedWhileOpen) {
   PlainBox box(CWnd::FromHandle(Game()));
   bool listed = false;
   WhenOpen([&](CDialog& d) {
-    const auto& open = VANTOR::Kernel().fullScreenDialogs;
+    const auto& open = VANTOR::Dialogs().fullScreenDialogs;
     listed = open.GetCount() == 1 && open.GetHead() == &d && &d == &box;
     vt::headless::PressKey(VK_RETURN);
   });
   EXPECT_EQ(box.DoModal(), IDOK);
   EXPECT_TRUE(sawDialog);
   EXPECT_TRUE(listed);
-  EXPECT_TRUE(VANTOR::Kernel().fullScreenDialogs.IsEmpty());
+  EXPECT_TRUE(VANTOR::Dialogs().fullScreenDialogs.IsEmpty());
 }
 
 TEST_F(DxDialogTest, DestroyedWhileModalEndsWithZero) {

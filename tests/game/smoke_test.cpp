@@ -3,7 +3,7 @@
 
 #include "game_fixture.h"
 #include "vantor/headless.h"
-#include "vantor/kernel.h"
+#include "vantor/kernel_internal.h"
 
 class LifeTest : public GameTest, public ::testing::WithParamInterface<bool> {};
 

@@ -8,8 +8,9 @@
 
 #include "scripted_game.h"
 #include "vantor/headless.h"
-#include "vantor/kernel.h"
+#include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
+#include "vantor/trace.h"
 
 namespace {
 
@@ -350,11 +351,12 @@ TEST_F(StartupTest, MainWindowHasTheKeyboardFocus) {
 }
 
 TEST_F(StartupTest, NoApplicationObjectNoStart) {
+  VANTOR::GameHooks* const attached = VANTOR::Kernel().pGame;
   VANTOR::Kernel().pGame = nullptr;
   EXPECT_FALSE(VANTOR::StartKernel());
   EXPECT_EQ(Plane().Count("Create"), 0);
   EXPECT_EQ(VANTOR::GetHwnd(), nullptr);
-  VANTOR::Kernel().pGame = game.get();
+  VANTOR::Kernel().pGame = attached;
 }
 
 TEST_F(StartupTest, StartUpPumpsForOneSecond) {

@@ -10,7 +10,7 @@
 #include "scripted_game.h"
 #include "vantor/cdialog.h"
 #include "vantor/headless.h"
-#include "vantor/kernel.h"
+#include "vantor/kernel_internal.h"
 #include "vantor/kernel_dialogs.h"
 #include "vantor/kernel_state.h"
 #include "vantor/surface.h"

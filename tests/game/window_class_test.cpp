@@ -6,7 +6,7 @@
 
 #include "scripted_game.h"
 #include "vantor/headless.h"
-#include "vantor/kernel.h"
+#include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
 #include "vantor/resources.h"
 

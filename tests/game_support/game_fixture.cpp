@@ -1,8 +1,10 @@
 #include "game_fixture.h"
 
 
-#include "vantor/kernel.h"
+#include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
+#include "vantor/trace.h"
+#include "vantor/trace_state.h"
 
 void TestGame::OnFrame() {
   ++frames;
@@ -21,8 +23,8 @@ void TestGame::OnActivate(bool active) {
 void TestGame::OnLeftClick(const CPoint& p) {
   hooks.push_back("OnLeftClick " + std::to_string(p.x) + "," + std::to_string(p.y));
 }
-void TestGame::OnWindowMove(int a, int b) {
-  hooks.push_back("OnWindowMove " + std::to_string(a) + "," + std::to_string(b));
+void TestGame::OnWindowMove(int xOrWidth, int yOrHeight) {
+  hooks.push_back("OnWindowMove " + std::to_string(xOrWidth) + "," + std::to_string(yOrHeight));
 }
 
 void TestGame::OnMouse(int x, int y, bool left, bool right) {
@@ -49,7 +51,7 @@ void GameTest::SetUp() {
   std::filesystem::create_directories(traceDir);
   VANTOR::KernelState& k = VANTOR::Kernel();
   k.engineDirectory = VT_PLANE_ENGINE_DIR;
-  k.traceDirectory = (traceDir.string() + "/").c_str();
+  VANTOR::Trace().traceDirectory = (traceDir.string() + "/").c_str();
 }
 
 void GameTest::TearDown() {

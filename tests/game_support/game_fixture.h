@@ -27,7 +27,7 @@ class TestGame : public MvVantorApp {
   void OnRestore(bool modeSwitched) override;
   void OnActivate(bool active) override;
   void OnLeftClick(const CPoint& point) override;
-  void OnWindowMove(int a, int b) override;
+  void OnWindowMove(int xOrWidth, int yOrHeight) override;
   void OnMouse(int x, int y, bool left, bool right) override;  // "OnMouse x,y LR"
   void OnWMUser(unsigned int message, unsigned int wParam, long lParam) override;  // "OnWMUser m w l"
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "kernel_fixture.h"
-#include "vantor/kernel.h"
+#include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "kernel_fixture.h"
 #include "vantor/backend.h"
-#include "vantor/kernel.h"
+#include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
 
 namespace {

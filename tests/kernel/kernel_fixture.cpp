@@ -1,6 +1,8 @@
 #include "kernel_fixture.h"
 
 #include "vantor/kernel_state.h"
+#include "vantor/trace.h"
+#include "vantor/trace_state.h"
 
 void KernelTest::SetUp() {
   HeadlessTest::SetUp();
@@ -8,9 +10,9 @@ void KernelTest::SetUp() {
   app = std::make_unique<KernelTestApp>();
   traceDir = registryDir.parent_path() / "trace";
   std::filesystem::create_directories(traceDir);
-  VANTOR::KernelState& k = VANTOR::Kernel();
-  k.safeLogging = true;
-  k.traceDirectory = (traceDir.string() + "/").c_str();
+  VANTOR::TraceState& trace = VANTOR::Trace();
+  VANTOR::EnableSafeLogging(true);
+  trace.traceDirectory = (traceDir.string() + "/").c_str();
 }
 
 void KernelTest::TearDown() {

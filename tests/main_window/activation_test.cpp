@@ -7,6 +7,7 @@
 
 #include "main_window_fixture.h"
 #include "vantor/surface.h"
+#include "vantor/dialog_state.h"
 
 namespace {
 
@@ -110,10 +111,10 @@ TEST_F(ActivationTest, FullScreenGameMinimisedFromTheTaskBarGivesTheDisplayBack)
 // and the dialogs show over the game's own mode.
 TEST_F(ActivationTest, FullScreenGameMinimisedForDialogsKeepsItsMode) {
   StartGame(false);
-  VANTOR::Kernel().fullScreenDialogSupport = 1;
+  VANTOR::Dialogs().fullScreenDialogSupport = 1;
   SendMessageA(VANTOR::GetHwnd(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
   Pump();
-  VANTOR::Kernel().fullScreenDialogSupport = 0;
+  VANTOR::Dialogs().fullScreenDialogSupport = 0;
   EXPECT_TRUE(IsIconic(VANTOR::GetHwnd()));
   EXPECT_EQ(TraceCount("Restoring display mode\n"), 0);
   EXPECT_EQ(CurrentMode().dmPelsWidth, 800u);

@@ -11,7 +11,7 @@
 
 #include "game_fixture.h"
 #include "vantor/headless.h"
-#include "vantor/kernel.h"
+#include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
 #include "vantor/win32.h"
 

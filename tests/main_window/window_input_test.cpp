@@ -7,6 +7,7 @@
 
 #include "main_window_fixture.h"
 #include "vantor/mvutil.h"
+#include "vantor/vantor_wnd.h"
 
 namespace {
 
@@ -31,9 +32,9 @@ TEST_P(KeyStreamTest, PressReachesTheGameOnceInItsCoding) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyStreamTest,
-    ::testing::Values(KeyCase{"PageUp", VK_PRIOR, {"OnKey " + std::to_string(VK_PRIOR << 16) + " 1"}},
-                      KeyCase{"Delete", VK_DELETE, {"OnKey " + std::to_string(VK_DELETE << 16) + " 1"}},
-                      KeyCase{"Control", VK_CONTROL, {"OnKey " + std::to_string(VK_CONTROL << 16) + " 1"}},
+    ::testing::Values(KeyCase{"PageUp", VK_PRIOR, {"OnKey " + std::to_string(VANTOR::VirtualKey(VK_PRIOR)) + " 1"}},
+                      KeyCase{"Delete", VK_DELETE, {"OnKey " + std::to_string(VANTOR::VirtualKey(VK_DELETE)) + " 1"}},
+                      KeyCase{"Control", VK_CONTROL, {"OnKey " + std::to_string(VANTOR::VirtualKey(VK_CONTROL)) + " 1"}},
                       // Other keys arrive only as the characters they make, or not at all.
                       KeyCase{"Enter", VK_RETURN, {"OnKey 13 1"}},
                       KeyCase{"Escape", VK_ESCAPE, {"OnKey 27 1"}},
@@ -132,9 +133,9 @@ INSTANTIATE_TEST_SUITE_P(Range, UserMessageTest,
 // The record only says "palette" for a windowed game between the desktop's drop and the switch
 // that follows; the test holds the game there.
 void RecordPaletteDesktop() {
-  VANTOR::KernelState& k = VANTOR::Kernel();
-  k.displayModeRecord.dmBitsPerPel = 8;
-  k.displayModeRecorded = true;
+  VANTOR::MainWindowState& window = VANTOR::MainWindow();
+  window.displayModeRecord.dmBitsPerPel = 8;
+  window.displayModeRecorded = true;
 }
 
 TEST_F(MainWindowTest, PaletteRecordUnderAWindowedGameHoldsEveryInputBack) {
@@ -159,7 +160,7 @@ TEST_F(MainWindowTest, PaletteRecordEndsWhenTheDesktopComesBack) {
   const HWND hwnd = VANTOR::GetHwnd();
   ASSERT_TRUE(vt::headless::SetDesktopMode({1024, 768, 24, 60}));
   Pump();
-  EXPECT_EQ(VANTOR::Kernel().displayModeRecord.dmBitsPerPel, 24u);
+  EXPECT_EQ(VANTOR::MainWindow().displayModeRecord.dmBitsPerPel, 24u);
   EXPECT_EQ(TraceCount("Recording current display mode, bits/pixel=24\n"), 1);
   EXPECT_TRUE(VANTOR::Windowed());
   EXPECT_EQ(VANTOR::GetHwnd(), hwnd);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "main_window_fixture.h"
+#include "vantor/vantor_wnd.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ TEST_F(MainWindowTest, MovedWindowReportsItsClientCornerAndShowsFramesThere) {
   EXPECT_EQ(game->hooks, (std::vector<std::string>{
                              "OnWindowMove " + std::to_string(client.right) + "," + std::to_string(client.bottom),
                              "OnWindowMove " + std::to_string(corner.x) + "," + std::to_string(corner.y)}));
-  const RECT r = VANTOR::Kernel().windowRect;
+  const RECT r = VANTOR::MainWindow().windowRect;
   EXPECT_EQ(r.left, corner.x);
   EXPECT_EQ(r.top, corner.y);
   EXPECT_EQ(r.right, corner.x + VANTOR::ScrXRes());
@@ -133,7 +134,7 @@ TEST_F(MainWindowTest, FullScreenWindowCoversTheScreenAndTellsTheGameNothing) {
   StartGame(false);
   MoveWindow(VANTOR::GetHwnd(), 30, 40, 200, 100, TRUE);
   EXPECT_EQ(game->Count("OnWindowMove"), 0);
-  const RECT r = VANTOR::Kernel().windowRect;
+  const RECT r = VANTOR::MainWindow().windowRect;
   EXPECT_EQ(r.left, 0);
   EXPECT_EQ(r.top, 0);
   EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));

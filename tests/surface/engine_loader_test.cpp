@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "surface_fixture.h"
-#include "vantor/kernel.h"
+#include "vantor/kernel_internal.h"
 #include "vantor/surface_list.h"
 
 using ::testing::HasSubstr;

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "surface_fixture.h"
-#include "vantor/kernel.h"
+#include "vantor/kernel_internal.h"
 #include "vantor/surface_list.h"
 
 using ::testing::HasSubstr;

@@ -82,19 +82,19 @@ bool RecordingSurface::SetPixels(const MvColorPoint* p, unsigned count) {
   }
   return Answer(call + ")");
 }
-bool RecordingSurface::LoadFileWithMask(const char* file, const char* mask, bool flag) {
-  return Answer("LoadFileWithMask(" + Str(file) + "," + Str(mask) + "," + Flag(flag) + ")");
+bool RecordingSurface::LoadFileWithMask(const char* file, const char* mask, bool keyOnPixel00) {
+  return Answer("LoadFileWithMask(" + Str(file) + "," + Str(mask) + "," + Flag(keyOnPixel00) + ")");
 }
-bool RecordingSurface::LoadFile(const char* file, bool flag1, bool flag2) {
-  return Answer("LoadFile(" + Str(file) + "," + Flag(flag1) + "," + Flag(flag2) + ")");
+bool RecordingSurface::LoadFile(const char* file, bool useAlpha, bool keyOnPixel00) {
+  return Answer("LoadFile(" + Str(file) + "," + Flag(useAlpha) + "," + Flag(keyOnPixel00) + ")");
 }
-bool RecordingSurface::LoadImageWithMask(const MvRGBImage* image, const char* mask, bool flag) {
+bool RecordingSurface::LoadImageWithMask(const MvRGBImage* image, const char* mask, bool keyOnPixel00) {
   return Answer("LoadImageWithMask(" + Str(image ? image->FileName() : nullptr) + "," + Str(mask) +
-                "," + Flag(flag) + ")");
+                "," + Flag(keyOnPixel00) + ")");
 }
-bool RecordingSurface::LoadImage(const MvRGBImage* image, bool flag1, bool flag2) {
-  return Answer("LoadImage(" + Str(image ? image->FileName() : nullptr) + "," + Flag(flag1) + "," +
-                Flag(flag2) + ")");
+bool RecordingSurface::LoadImage(const MvRGBImage* image, bool useAlpha, bool keyOnPixel00) {
+  return Answer("LoadImage(" + Str(image ? image->FileName() : nullptr) + "," + Flag(useAlpha) + "," +
+                Flag(keyOnPixel00) + ")");
 }
 bool RecordingSurface::LoadAlphaMask(CString file) {
   alphaMask = true;

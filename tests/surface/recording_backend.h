@@ -47,10 +47,10 @@ class RecordingSurface : public ISURFACE {
   void ResetContents() override;
   bool GetPixels(const RECT* rect, MvPixel* out) override;
   bool SetPixels(const MvColorPoint* points, unsigned count) override;
-  bool LoadFileWithMask(const char* file, const char* mask, bool flag) override;
-  bool LoadFile(const char* file, bool flag1, bool flag2) override;
-  bool LoadImageWithMask(const MvRGBImage* image, const char* mask, bool flag) override;
-  bool LoadImage(const MvRGBImage* image, bool flag1, bool flag2) override;
+  bool LoadFileWithMask(const char* file, const char* mask, bool keyOnPixel00) override;
+  bool LoadFile(const char* file, bool useAlpha, bool keyOnPixel00) override;
+  bool LoadImageWithMask(const MvRGBImage* image, const char* mask, bool keyOnPixel00) override;
+  bool LoadImage(const MvRGBImage* image, bool useAlpha, bool keyOnPixel00) override;
   bool LoadAlphaMask(CString file) override;
   bool SetAlpha(int percent) override;
   void OptimizeAlphaBlitting(int tilesAcross, int tilesDown, unsigned long colour) override;

@@ -1,4 +1,6 @@
 #include "surface_fixture.h"
+#include "vantor/trace.h"
+#include "vantor/trace_state.h"
 
 
 void SurfaceTest::SetUp() {
@@ -7,9 +9,9 @@ void SurfaceTest::SetUp() {
   std::filesystem::create_directories(traceDir);
   VANTOR::KernelState& k = VANTOR::Kernel();
   k.pEngine = &engine;
-  k.safeLogging = true;
-  k.traceDirectory = (traceDir.string() + "/").c_str();
-  k.traceStarted = false;
+  VANTOR::EnableSafeLogging(true);
+  VANTOR::Trace().traceDirectory = (traceDir.string() + "/").c_str();
+  VANTOR::Trace().traceStarted = false;
   RebuildKernelSurfaces();
   engine.log.Clear();
 }
@@ -21,9 +23,9 @@ void SurfaceTest::TearDown() {
   k.backBuffer = MvSurface();
   k.windowSurface = MvSurface();
   k.pEngine = nullptr;
-  k.safeLogging = false;
-  k.traceDirectory = "";
-  k.traceStarted = false;
+  VANTOR::Trace().safeLogging = false;
+  VANTOR::Trace().traceDirectory = "";
+  VANTOR::Trace().traceStarted = false;
   HeadlessTest::TearDown();
 }
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "surface_fixture.h"
-#include "vantor/kernel.h"
+#include "vantor/kernel_internal.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;

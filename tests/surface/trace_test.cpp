@@ -8,8 +8,10 @@
 #include <sstream>
 
 #include "surface_fixture.h"
-#include "vantor/kernel.h"
+#include "vantor/kernel_internal.h"
 #include "vantor/platform.h"
+#include "vantor/trace.h"
+#include "vantor/trace_state.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ TEST_F(TraceTest, TheTraceFolderIsMadeOnceAndAnExistingFileIsAppendedTo) {
 }
 
 TEST_F(TraceTest, WithoutAFolderGivenTheTraceGoesBesideTheProgram) {
-  VANTOR::Kernel().traceDirectory = "";
+  VANTOR::Trace().traceDirectory = "";
   const std::filesystem::path file = std::filesystem::path(vt::ExecutablePath()).parent_path() / "Log" / "trace.log";
   const std::string text = "beside the program " + std::to_string(::getpid()) + "\n";
   VANTOR::Log(text.c_str());

@@ -7,13 +7,14 @@
 
 #include "module/loadable_module.h"
 #include "vantor/module_exports.h"
+#include "vantor/backend.h"
 #include "vantor/platform.h"
 #include "vantor/resources.h"
 
 namespace {
 
 constexpr const char* kModuleName = "RELEASE_TestModule.dll";
-constexpr const char* kFactoryName = "?CreateEngine@@YAPAVIENGINE@@XZ";
+constexpr const char* kFactoryName = kCreateEngineExport;
 
 std::string ProgramFolder() { return std::filesystem::path(vt::ExecutablePath()).parent_path(); }
 

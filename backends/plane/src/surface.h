@@ -43,9 +43,9 @@ class PlaneSurface final : public ISURFACE {
   void ResetContents() override;
   bool GetPixels(const RECT* rect, MvPixel* out) override;
   bool SetPixels(const MvColorPoint* points, unsigned count) override;
-  bool LoadFileWithMask(const char* file, const char* mask, bool flag) override;
+  bool LoadFileWithMask(const char* file, const char* mask, bool keyOnPixel00) override;
   bool LoadFile(const char* file, bool useAlpha, bool keyOnPixel00) override;
-  bool LoadImageWithMask(const MvRGBImage* image, const char* mask, bool flag) override;
+  bool LoadImageWithMask(const MvRGBImage* image, const char* mask, bool keyOnPixel00) override;
   bool LoadImage(const MvRGBImage* image, bool useAlpha, bool keyOnPixel00) override;
   bool LoadAlphaMask(CString file) override;
   bool SetAlpha(int percent) override;

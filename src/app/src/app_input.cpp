@@ -3,11 +3,30 @@
 #include <cstdlib>
 
 #include "vantor/button.h"
-#include "vantor/kernel.h"
 #include "vantor/kernel_state.h"
+#include "vantor/trace.h"
 #include "vantor/vantor_app.h"
 
 namespace {
+
+// The mouse as the application last saw it. A press point of (-1, -1) is none.
+struct MouseState {
+  bool clickTimerStarted = false;  // the click timer starts at the first mouse message
+  DWORD clickTimer = 0;            // tick count of the last reported click (of either button)
+  bool leftWasDown = false;
+  bool rightWasDown = false;
+  POINT leftPressPoint{-1, -1};
+  POINT rightPressPoint{-1, -1};
+};
+
+// One per process, like the kernel's state, and reset with it.
+MouseState& Mouse() {
+  static MouseState* const state = [] {
+    VANTOR::AddStateReset([] { Mouse() = MouseState(); });
+    return new MouseState;
+  }();
+  return *state;
+}
 
 // Two clicks closer than this (of either button) count as one.
 constexpr DWORD kClickGap = 100;
@@ -24,10 +43,10 @@ bool MovedBeyond(const POINT& from, int x, int y, int slack) {
 
 // A click may be reported once the gap has passed since the last reported one; reporting
 // restarts the timer.
-bool TakeClick(VANTOR::KernelState& k) {
+bool TakeClick(MouseState& m) {
   const DWORD now = GetTickCount();
-  if (now - k.clickTimer < kClickGap) return false;
-  k.clickTimer = now;
+  if (now - m.clickTimer < kClickGap) return false;
+  m.clickTimer = now;
   return true;
 }
 
@@ -62,16 +81,13 @@ void FinishPress(MvVantorApp& app, MvButton& button) {
   button.UpdateHighlight(over);
 }
 
-// The virtual-key code of a key of the shared coding, or the character code itself.
-int KeyCode(unsigned int key) { return static_cast<int>(key >= 0x10000 ? key >> 16 : key); }
-
 }  // namespace
 
 void MvVantorApp::HandleMouse(int x, int y, bool left, bool right) {
-  VANTOR::KernelState& k = VANTOR::Kernel();
-  if (!k.clickTimerStarted) {
-    k.clickTimer = GetTickCount();
-    k.clickTimerStarted = true;
+  MouseState& m = Mouse();
+  if (!m.clickTimerStarted) {
+    m.clickTimer = GetTickCount();
+    m.clickTimerStarted = true;
   }
   OnMouse(x, y, left, right);
   if (heldButton_) heldButton_->UpdateHighlight(heldButton_->IntersectsCursor(true));
@@ -88,51 +104,51 @@ void MvVantorApp::HandleMouse(int x, int y, bool left, bool right) {
 }
 
 void MvVantorApp::LeftButtonUp(int x, int y) {
-  VANTOR::KernelState& k = VANTOR::Kernel();
-  k.leftPressPoint = kNoPoint;
-  if (!k.leftWasDown) {
+  MouseState& m = Mouse();
+  m.leftPressPoint = kNoPoint;
+  if (!m.leftWasDown) {
     UpdateHighlights(buttons_);
   } else if (heldButton_) {
     // Held no longer before the game hears of the press, which may remove or delete it.
     MvButton* button = heldButton_;
     heldButton_ = nullptr;
     FinishPress(*this, *button);
-  } else if (TakeClick(k)) {
+  } else if (TakeClick(m)) {
     OnLeftClick(CPoint(x, y));
   }
-  k.leftWasDown = false;
+  m.leftWasDown = false;
 }
 
 void MvVantorApp::LeftButtonDown(int x, int y) {
-  VANTOR::KernelState& k = VANTOR::Kernel();
-  if (!k.leftWasDown) {
+  MouseState& m = Mouse();
+  if (!m.leftWasDown) {
     heldButton_ = ButtonUnderCursor(buttons_);
     if (heldButton_) {
       heldButton_->Press();
       heldButton_->UpdateHighlight(true);
     }
-  } else if (!heldButton_ && IsSet(k.leftPressPoint) && MovedBeyond(k.leftPressPoint, x, y, kLeftDragSlack)) {
-    OnLeftDrag(CPoint(k.leftPressPoint));
+  } else if (!heldButton_ && IsSet(m.leftPressPoint) && MovedBeyond(m.leftPressPoint, x, y, kLeftDragSlack)) {
+    OnLeftDrag(CPoint(m.leftPressPoint));
   }
-  if (!IsSet(k.leftPressPoint)) k.leftPressPoint = POINT{x, y};
-  k.leftWasDown = true;
+  if (!IsSet(m.leftPressPoint)) m.leftPressPoint = POINT{x, y};
+  m.leftWasDown = true;
 }
 
 void MvVantorApp::RightButtonUp(int x, int y) {
-  VANTOR::KernelState& k = VANTOR::Kernel();
-  k.rightPressPoint = kNoPoint;
-  const bool wasDown = k.rightWasDown;
-  k.rightWasDown = false;
-  if (wasDown && TakeClick(k)) OnRightClick(CPoint(x, y));
+  MouseState& m = Mouse();
+  m.rightPressPoint = kNoPoint;
+  const bool wasDown = m.rightWasDown;
+  m.rightWasDown = false;
+  if (wasDown && TakeClick(m)) OnRightClick(CPoint(x, y));
 }
 
 void MvVantorApp::RightButtonDown(int x, int y) {
-  VANTOR::KernelState& k = VANTOR::Kernel();
-  if (k.rightWasDown && IsSet(k.rightPressPoint) && MovedBeyond(k.rightPressPoint, x, y, kRightDragSlack)) {
-    OnRightDrag(CPoint(k.rightPressPoint));
+  MouseState& m = Mouse();
+  if (m.rightWasDown && IsSet(m.rightPressPoint) && MovedBeyond(m.rightPressPoint, x, y, kRightDragSlack)) {
+    OnRightDrag(CPoint(m.rightPressPoint));
   }
-  if (!IsSet(k.rightPressPoint)) k.rightPressPoint = POINT{x, y};
-  k.rightWasDown = true;
+  if (!IsSet(m.rightPressPoint)) m.rightPressPoint = POINT{x, y};
+  m.rightWasDown = true;
 }
 
 void MvVantorApp::AddButton(MvButton* button) {
@@ -152,8 +168,8 @@ void MvVantorApp::RemoveButton(MvButton* button) {
 void MvVantorApp::PostKey(unsigned int key) {
   HWND hwnd = VANTOR::GetHwnd();
   if (!hwnd) return;
-  const UINT message = key >= 0x10000 ? WM_KEYDOWN : WM_CHAR;
-  PostMessageA(hwnd, message, static_cast<WPARAM>(KeyCode(key)), 0);
+  const UINT message = VANTOR::IsVirtualKey(key) ? WM_KEYDOWN : WM_CHAR;
+  PostMessageA(hwnd, message, static_cast<WPARAM>(VANTOR::KeyCode(key)), 0);
 }
 
 void MvVantorApp::PostButton(const MvButton* button) {
@@ -167,7 +183,7 @@ bool MvVantorApp::IsKeyDown(unsigned int key) const {
     HWND hwnd = VANTOR::GetHwnd();
     if (!hwnd || GetFocus() != hwnd) return false;
   }
-  return (static_cast<unsigned short>(GetKeyState(KeyCode(key))) & 0x8000u) != 0;
+  return (static_cast<unsigned short>(GetKeyState(static_cast<int>(VANTOR::KeyCode(key)))) & 0x8000u) != 0;
 }
 
 void MvVantorApp::IgnoreFocus(bool ignore) { ignoreFocus_ = ignore; }

@@ -1,6 +1,6 @@
 // Where the game's files are, web pages opened from the game, and the system details an abort
 // report carries.
-#include "vantor/kernel.h"
+#include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
 #include "vantor/vantor_app.h"
 

@@ -1,15 +1,18 @@
 // The application class's life (Init, Execute, Uninit) and the defaults of its hooks.
-#include "vantor/kernel.h"
+#include "vantor/vantor_app.h"
+
+#include "attached_game.h"
+#include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
 #include "vantor/mvmidi.h"
 #include "vantor/mvutil.h"
-#include "vantor/vantor_app.h"
+#include "vantor/surface.h"
 
-MvVantorApp::MvVantorApp(const char* name) : MvSoundEnabledApp(name) { VANTOR::Kernel().pGame = this; }
+MvVantorApp::MvVantorApp(const char* name) : MvSoundEnabledApp(name) { VANTOR::AttachGame(this); }
 
 MvVantorApp::~MvVantorApp() {
+  VANTOR::DetachGame(this);
   VANTOR::KernelState& k = VANTOR::Kernel();
-  if (k.pGame == this) k.pGame = nullptr;
   // The environment functions remember the application whose main window they set.
   if (k.fullScreenApp == this) k.fullScreenApp = nullptr;
   if (k.windowedApp == this) k.windowedApp = nullptr;

@@ -1,21 +1,39 @@
 // The main window's procedure: input to the application's hooks, mode-switch requests for the main
 // loop, and the full-screen game's hand-over of the display when it loses and regains the
 // foreground.
+#include "vantor/vantor_wnd.h"
+
 #include <cstdint>
 
+#include "attached_game.h"
 #include "vantor/backend.h"
+#include "vantor/dialog_state.h"
 #include "vantor/fullscreen_dialog.h"
-#include "vantor/kernel.h"
+#include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
 #include "vantor/mvutil.h"
 #include "vantor/surface_list.h"
+#include "vantor/trace.h"
 #include "vantor/vantor_app.h"
-#include "vantor/vantor_wnd.h"
+
+namespace VANTOR {
+
+MainWindowState& MainWindow() {
+  static MainWindowState* const state = [] {
+    AddStateReset([] { MainWindow() = MainWindowState(); });
+    return new MainWindowState;
+  }();
+  return *state;
+}
+
+}  // namespace VANTOR
 
 namespace {
 
 using VANTOR::Kernel;
 using VANTOR::KernelState;
+using VANTOR::MainWindow;
+using VANTOR::MainWindowState;
 
 constexpr UINT kAppMessageFirst = 0x8000;
 constexpr UINT kAppMessageLast = 0xBFFF;
@@ -31,10 +49,8 @@ bool IsNavigationKey(WPARAM key) {
   }
 }
 
-bool GameTakesInput() {
-  const KernelState& k = Kernel();
-  return k.pGame && !k.ignoreInput;
-}
+// The application that hears the input; null while there is none or input is ignored.
+MvVantorApp* InputTarget() { return Kernel().ignoreInput ? nullptr : VANTOR::AttachedGame(); }
 
 bool AsksForSwitch(UINT message, WPARAM wParam) {
   if (message == WM_SYSCOMMAND) return (wParam & 0xFFF0) == SC_MAXIMIZE;
@@ -45,17 +61,14 @@ unsigned long Address(const void* object) {
   return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(object));
 }
 
-}  // namespace
-
-namespace VANTOR {
-
+// Fills the display-mode record from the desktop's registry settings.
 void RecordDisplayMode() {
-  KernelState& k = Kernel();
-  k.displayModeRecord = DesktopSettings(ENUM_REGISTRY_SETTINGS);
-  k.displayModeRecorded = true;
+  MainWindowState& w = MainWindow();
+  w.displayModeRecord = VANTOR::DesktopSettings(ENUM_REGISTRY_SETTINGS);
+  w.displayModeRecorded = true;
 }
 
-}  // namespace VANTOR
+}  // namespace
 
 BEGIN_MESSAGE_MAP(VantorWnd, CWnd)
   ON_WM_CREATE()
@@ -74,20 +87,22 @@ VantorWnd::~VantorWnd() { VANTOR::DebugTrace("pwndMainWindow destroyed %lX\n", A
 
 LRESULT VantorWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   KernelState& k = Kernel();
+  MainWindowState& w = MainWindow();
   if (k.startupPump) return DefWindowProc(message, wParam, lParam);
-  if (!k.displayModeRecorded) VANTOR::RecordDisplayMode();
+  if (!w.displayModeRecorded) RecordDisplayMode();
   // A windowed game cannot draw on a palette desktop: it waits until the display changes.
-  if (k.displayModeRecord.dmBitsPerPel < 16 && k.bWindowed && message != WM_DISPLAYCHANGE) {
+  if (w.displayModeRecord.dmBitsPerPel < 16 && k.bWindowed && message != WM_DISPLAYCHANGE) {
     return DefWindowProc(message, wParam, lParam);
   }
-  if (k.pGame && message >= kAppMessageFirst && message <= kAppMessageLast) {
-    k.pGame->OnWMUser(message, static_cast<unsigned>(wParam), static_cast<long>(lParam));
+  MvVantorApp* game = VANTOR::AttachedGame();
+  if (game && message >= kAppMessageFirst && message <= kAppMessageLast) {
+    game->OnWMUser(message, static_cast<unsigned>(wParam), static_cast<long>(lParam));
   }
   switch (message) {
     case WM_DISPLAYCHANGE: {
-      VANTOR::RecordDisplayMode();
+      RecordDisplayMode();
       VANTOR::DebugTrace("Recording current display mode, bits/pixel=%d\n",
-                         static_cast<int>(k.displayModeRecord.dmBitsPerPel));
+                         static_cast<int>(w.displayModeRecord.dmBitsPerPel));
       if (!k.bWindowed) break;
       const HWND self = m_hWnd;
       VANTOR::SetWindowedMode(true);
@@ -97,7 +112,9 @@ LRESULT VantorWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     }
     case WM_KEYDOWN:
-      if (GameTakesInput() && IsNavigationKey(wParam)) k.pGame->OnKey(static_cast<unsigned>(wParam) << 16, 1);
+      if (MvVantorApp* target = InputTarget(); target && IsNavigationKey(wParam)) {
+        target->OnKey(VANTOR::VirtualKey(static_cast<unsigned>(wParam)), 1);
+      }
       break;
     case WM_SYSKEYDOWN:
     case WM_SYSCOMMAND:
@@ -115,9 +132,9 @@ LRESULT VantorWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
       ShowMouse(!k.cursorOff);
-      if (GameTakesInput()) {
+      if (MvVantorApp* target = InputTarget()) {
         const auto position = static_cast<std::uint32_t>(lParam);
-        k.pGame->HandleMouse(static_cast<int>(position & 0xFFFF), static_cast<int>(position >> 16),
+        target->HandleMouse(static_cast<int>(position & 0xFFFF), static_cast<int>(position >> 16),
                              (wParam & MK_LBUTTON) != 0, (wParam & MK_RBUTTON) != 0);
       }
       break;
@@ -134,28 +151,29 @@ int VantorWnd::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void VantorWnd::UpdateWindowRect() {
-  KernelState& k = Kernel();
+  const KernelState& k = Kernel();
+  RECT& rect = MainWindow().windowRect;
   if (!k.bWindowed) {
-    k.windowRect = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    rect = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     return;
   }
   POINT origin{0, 0};
   ClientToScreen(&origin);
-  k.windowRect = RECT{origin.x, origin.y, origin.x + k.screenWidth, origin.y + k.screenHeight};
+  rect = RECT{origin.x, origin.y, origin.x + k.screenWidth, origin.y + k.screenHeight};
 }
 
 void VantorWnd::OnMove(int x, int y) {
   CWnd::OnMove(x, y);
   UpdateWindowRect();
-  KernelState& k = Kernel();
-  if (k.bWindowed && k.pGame) k.pGame->OnWindowMove(x, y);
+  MvVantorApp* game = VANTOR::AttachedGame();
+  if (Kernel().bWindowed && game) game->OnWindowMove(x, y);
 }
 
 void VantorWnd::OnSize(UINT type, int cx, int cy) {
   CWnd::OnSize(type, cx, cy);
   UpdateWindowRect();
-  KernelState& k = Kernel();
-  if (k.bWindowed && k.pGame) k.pGame->OnWindowMove(cx, cy);
+  MvVantorApp* game = VANTOR::AttachedGame();
+  if (Kernel().bWindowed && game) game->OnWindowMove(cx, cy);
 }
 
 void VantorWnd::OnNcMouseMove(UINT hitTest, CPoint point) {
@@ -165,7 +183,7 @@ void VantorWnd::OnNcMouseMove(UINT hitTest, CPoint point) {
 }
 
 void VantorWnd::OnChar(UINT ch, UINT repeat, UINT flags) {
-  if (GameTakesInput()) Kernel().pGame->OnKey(ch, 1);
+  if (MvVantorApp* target = InputTarget()) target->OnKey(ch, 1);
   CWnd::OnChar(ch, repeat, flags);
 }
 
@@ -178,45 +196,47 @@ void VantorWnd::OnPaint() {
   KernelState& k = Kernel();
   if (k.bInitialized && k.bWindowedPrimary && !k.primarySurface.IsLost()) {
     const RECT whole{0, 0, k.screenWidth, k.screenHeight};
-    k.windowSurface.Blt(k.primarySurface, &k.windowRect, &whole);
+    k.windowSurface.Blt(k.primarySurface, &MainWindow().windowRect, &whole);
   }
   CWnd::OnPaint();
 }
 
 void VantorWnd::OnActivateApp(BOOL active, DWORD thread) {
   KernelState& k = Kernel();
+  MainWindowState& w = MainWindow();
   VANTOR::DebugTrace("%s", "VantorWnd::OnActivateApp\n");
   CWnd::OnActivateApp(active, thread);
   if (!k.bInitialized || !k.pEngine || k.replacingWindow) return;
-  if (k.pGame) k.pGame->OnActivate(active != 0);
+  if (MvVantorApp* game = VANTOR::AttachedGame()) game->OnActivate(active != 0);
   if (active == 1) {
-    if (!k.displayModeSet) {
+    if (!w.displayModeSet) {
       k.pEngine->SetDisplayMode(k.screenWidth, k.screenHeight, k.colourDepth);
-      k.displayModeSet = true;
+      w.displayModeSet = true;
     }
     if (VANTOR::RestoreLostSurfaces()) {
       VANTOR::DebugTrace("%s", "restored some surfaces\n");
       VANTOR::NewSpriteBackground();
       VANTOR::Flip();
-      if (k.pGame) k.pGame->OnRestore(false);
+      if (MvVantorApp* game = VANTOR::AttachedGame()) game->OnRestore(false);
     }
     return;
   }
+  const VANTOR::DialogState& dialogs = VANTOR::Dialogs();
   // Minimised by the player (task bar) or for the browser, the window is already iconic when the
   // deactivation arrives, and the desktop still wants its own mode back. Minimised to make room
   // for dialogs, the game keeps its mode; and once given back, there is nothing more to give.
-  if (k.bWindowed || (IsIconic() && (!k.displayModeSet || k.fullScreenDialogSupport > 0))) return;
-  if (!k.fullScreenDialogs.IsEmpty()) {
+  if (k.bWindowed || (IsIconic() && (!w.displayModeSet || dialogs.fullScreenDialogSupport > 0))) return;
+  if (!dialogs.fullScreenDialogs.IsEmpty()) {
     // The dialogs close first; this deactivation is handled again once they have.
-    for (POSITION pos = k.fullScreenDialogs.GetHeadPosition(); pos;) {
-      k.fullScreenDialogs.GetNext(pos)->PostMessage(WM_COMMAND, IDCANCEL, 0);
+    for (POSITION pos = dialogs.fullScreenDialogs.GetHeadPosition(); pos;) {
+      dialogs.fullScreenDialogs.GetNext(pos)->PostMessage(WM_COMMAND, IDCANCEL, 0);
     }
     PostMessage(WM_ACTIVATEAPP, static_cast<WPARAM>(active), static_cast<LPARAM>(thread));
     return;
   }
   if (!IsIconic()) SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  if (!k.displayModeSet) return;  // a deactivation inside the minimise gave it back already
+  if (!w.displayModeSet) return;  // a deactivation inside the minimise gave it back already
   VANTOR::DebugTrace("%s", "Restoring display mode\n");
   k.pEngine->RestoreDisplayMode();
-  k.displayModeSet = false;
+  w.displayModeSet = false;
 }

@@ -1,9 +1,10 @@
 // The kernel's error box and VANTOR::ErrorMessage, which shows it over the game in either form.
-#include "vantor/backend.h"
-#include "vantor/kernel.h"
+#include "vantor/error_message.h"
+
 #include "vantor/kernel_dialogs.h"
 #include "vantor/kernel_state.h"
 #include "vantor/mvutil.h"
+#include "vantor/trace.h"
 
 ErrorMessageDlg::ErrorMessageDlg(CWnd* parent) : MvDirectXDialog(VANTOR::kErrorDialogId, parent) {}
 

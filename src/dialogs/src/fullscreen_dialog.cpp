@@ -1,9 +1,23 @@
+// MvDirectXDialog: a dialog over the running game, and the state of the dialogs open over it.
 #include "vantor/fullscreen_dialog.h"
 
 #include "vantor/backend.h"
-#include "vantor/kernel.h"
+#include "vantor/dialog_state.h"
 #include "vantor/kernel_state.h"
 #include "vantor/mvutil.h"
+#include "vantor/trace.h"
+
+namespace VANTOR {
+
+DialogState& Dialogs() {
+  static DialogState* const state = [] {
+    AddStateReset([] { Dialogs() = DialogState(); });
+    return new DialogState;
+  }();
+  return *state;
+}
+
+}  // namespace VANTOR
 
 namespace {
 
@@ -11,7 +25,7 @@ bool FullScreenGame() { return VANTOR::Initialized() && !VANTOR::Windowed(); }
 
 // The dialog is drawn by GDI on the primary surface, over the game's last frame.
 bool ClippingCase() {
-  return VANTOR::Kernel().fullScreenDialogSupport > 0 && FullScreenGame() && VANTOR::SupportsFullScreenGDIClipping();
+  return VANTOR::Dialogs().fullScreenDialogSupport > 0 && FullScreenGame() && VANTOR::SupportsFullScreenGDIClipping();
 }
 
 // GDI cannot draw over the full-screen display: the game gets out of the way instead.
@@ -53,7 +67,7 @@ END_MESSAGE_MAP()
 MvDirectXDialog::MvDirectXDialog(UINT templateId, CWnd* parent) : CDialog(templateId, parent) {}
 
 void MvDirectXDialog::EnableFullScreenSupport(bool enable) {
-  std::int32_t& counter = VANTOR::Kernel().fullScreenDialogSupport;
+  std::int32_t& counter = VANTOR::Dialogs().fullScreenDialogSupport;
   if (enable) {
     if (++counter != 1) return;
     VANTOR::DebugTrace("%s", "Fullscreen dialogs enabled\n");
@@ -66,11 +80,11 @@ void MvDirectXDialog::EnableFullScreenSupport(bool enable) {
 }
 
 int MvDirectXDialog::DoModal() {
-  VANTOR::KernelState& k = VANTOR::Kernel();
-  if (FullScreenGame() && k.fullScreenDialogSupport <= 0) return IDOK;
-  k.fullScreenDialogs.AddTail(this);
+  VANTOR::DialogState& d = VANTOR::Dialogs();
+  if (FullScreenGame() && d.fullScreenDialogSupport <= 0) return IDOK;
+  d.fullScreenDialogs.AddTail(this);
   const int result = CDialog::DoModal();
-  if (POSITION pos = k.fullScreenDialogs.Find(this)) k.fullScreenDialogs.RemoveAt(pos);
+  if (POSITION pos = d.fullScreenDialogs.Find(this)) d.fullScreenDialogs.RemoveAt(pos);
   return result;
 }
 

@@ -2,7 +2,7 @@
 // that turn both into the engine choice and the screen size.
 #include <iterator>
 
-#include "vantor/kernel.h"
+#include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
 #include "vantor/mvwinapp.h"
 

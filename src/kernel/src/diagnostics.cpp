@@ -3,8 +3,9 @@
 #include <cstddef>
 
 #include "vantor/backend.h"
-#include "vantor/kernel.h"
+#include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
+#include "vantor/trace.h"
 
 namespace VANTOR {
 

@@ -1,14 +1,16 @@
 // The display environment: the main window, the engine and the kernel's three surfaces, built
 // full-screen or windowed, and the switch between the two forms.
 #include "vantor/backend.h"
-#include "vantor/kernel.h"
+#include "vantor/cwnd.h"
+#include "vantor/game_hooks.h"
+#include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
 #include "vantor/module_state.h"
 #include "vantor/mvutil.h"
 #include "vantor/mvwave.h"
+#include "vantor/mvwinapp.h"
 #include "vantor/surface_list.h"
-#include "vantor/vantor_app.h"
-#include "vantor/vantor_wnd.h"
+#include "vantor/trace.h"
 
 namespace VANTOR {
 
@@ -32,8 +34,7 @@ void ReleaseOldEnvironment(bool newWindow) {
   KernelState& k = Kernel();
   if (!k.pwndMainWindow || !k.pwndMainWindow->GetSafeHwnd()) return;
   if (newWindow) DestroyMainWindow();
-  if (k.pEngine) k.pEngine->Release();
-  k.pEngine = nullptr;
+  ReleaseEngine();
 }
 
 // The framework application (of the executable's module state) whose main window the kernel's
@@ -49,13 +50,18 @@ void MakeMainWindow(MvWinApp*& remembered) {
 
 bool CreateMainWindow(DWORD exStyle, DWORD style, int width, int height) {
   KernelState& k = Kernel();
-  k.pwndMainWindow = new VantorWnd;
-  const MvString caption = k.pGame ? k.pGame->AppName() : MvString();
+  k.pwndMainWindow = k.pGame ? k.pGame->NewMainWindow() : new CWnd;
+  const MvString caption = k.pGame ? k.pGame->Application().AppName() : MvString();
   return k.pwndMainWindow->CreateEx(exStyle, k.windowClassName.c_str(), caption.c_str(), style, 0, 0, width,
                                     height, nullptr, nullptr);
 }
 
 void StoreWindowed(bool windowed) { KernelKey().Put("Windowed", windowed); }
+
+// The error box belongs to the dialogs above the kernel; the game shows it.
+void ShowErrorMessage(const char* text) {
+  if (GameHooks* game = Kernel().pGame) game->ShowErrorMessage(text);
+}
 
 // Makes the window surface the visible one; the first tries may fail while the desktop settles.
 bool CreateWindowPrimary() {
@@ -109,7 +115,7 @@ bool CreateWindowedEnvironment(bool newWindow) {
     const int height = k.screenHeight + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFIXEDFRAME);
     CreateMainWindow(0, kWindowedStyle, width, height);
     MakeMainWindow(k.windowedApp);
-    if (k.pGame) k.pGame->RestoreWindowCoords("Vantor");
+    if (k.pGame) k.pGame->Application().RestoreWindowCoords("Vantor");
     k.pwndMainWindow->ShowWindow(SW_SHOW);
   }
   StartEngine();
@@ -159,11 +165,11 @@ bool SetWindowedMode(bool windowed) {
 
   if (windowed && !SupportsWindowedMode()) {
     if (!k.bWindowed) {
-      ErrorMessage(kNoWindowedMode);
+      ShowErrorMessage(kNoWindowedMode);
       StoreWindowed(false);
       return false;
     }
-    ErrorMessage(kCannotStayWindowed);
+    ShowErrorMessage(kCannotStayWindowed);
     windowed = false;
   }
   const bool changed = k.bWindowed != windowed;

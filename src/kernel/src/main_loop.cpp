@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "vantor/kernel.h"
+#include "vantor/cwnd.h"
+#include "vantor/game_hooks.h"
+#include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
-#include "vantor/vantor_app.h"
-#include "vantor/vantor_wnd.h"
+#include "vantor/trace.h"
 
 namespace VANTOR {
 
@@ -60,7 +61,7 @@ void PresentThroughWindow() {
 }
 
 bool MainWindowAlive() {
-  const VantorWnd* window = Kernel().pwndMainWindow;
+  const CWnd* window = Kernel().pwndMainWindow;
   return window && IsWindow(window->GetSafeHwnd());
 }
 

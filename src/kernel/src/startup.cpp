@@ -2,13 +2,15 @@
 #include <cstdint>
 
 #include "vantor/backend.h"
-#include "vantor/kernel.h"
+#include "vantor/cwnd.h"
+#include "vantor/game_hooks.h"
+#include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
 #include "vantor/mvutil.h"
 #include "vantor/mvwave.h"
+#include "vantor/mvwinapp.h"
 #include "vantor/surface_list.h"
-#include "vantor/vantor_app.h"
-#include "vantor/vantor_wnd.h"
+#include "vantor/trace.h"
 
 namespace VANTOR {
 
@@ -26,7 +28,7 @@ constexpr std::uint32_t kLowVideoMemory = 0x400000;  // 4 MiB
 constexpr std::uint32_t kUnknownVideoMemory = 0xFFFFFFFF;
 constexpr DWORD kStartupPumpMs = 1000;
 
-MvString AppName() { return Kernel().pGame->AppName(); }
+MvString AppName() { return Kernel().pGame->Application().AppName(); }
 
 // The desktop decides whether a window is possible; the registry holds the player's last choice.
 void ReadWindowedChoice() {
@@ -104,7 +106,7 @@ bool InitializeEngine() {
 }  // namespace
 
 HWND GetHwnd() {
-  const VantorWnd* window = Kernel().pwndMainWindow;
+  const CWnd* window = Kernel().pwndMainWindow;
   return window ? window->GetSafeHwnd() : nullptr;
 }
 
@@ -115,7 +117,7 @@ bool StartKernel() {
   bool safeLogging = false;
   KernelKey().GetPut("EnableSafeLogging", safeLogging, false);
   // The registry switches the trace on; a game that switched it on itself keeps it.
-  EnableSafeLogging(safeLogging || k.safeLogging);
+  EnableSafeLogging(safeLogging || SafeLogging());
   ReadWindowedChoice();
   SelectEngine();
   LoadEngine(k.engineChoice, &k.pEngine);  // a missing backend is settled by StartEngine
@@ -143,8 +145,7 @@ void StartEngine() {
   bool started = InitializeEngine();
   if (!started && k.engineChoice == ENGINE_3D) {
     DebugTrace("%s", "*********** Failed to initialize 3D engine, defaulting to 2D *********\n");
-    if (k.pEngine) k.pEngine->Release();
-    k.pEngine = nullptr;
+    ReleaseEngine();
     k.engineChoice = ENGINE_2D;
     LoadEngine(ENGINE_2D, &k.pEngine);
     started = InitializeEngine();
@@ -161,8 +162,7 @@ void ShutDownKernel() {
   if (k.pEngine) {
     ReleaseAllSurfaces();
     k.pEngine->RestoreDisplayMode();
-    k.pEngine->Release();
-    k.pEngine = nullptr;
+    ReleaseEngine();
   }
   k.bInitialized = false;
   if (k.pwndMainWindow) {
@@ -177,7 +177,7 @@ void Stop() {
   k.forcedExitArmed = true;
   ShowWindow(GetHwnd(), SW_HIDE);
   if (k.pwndMainWindow && k.pwndMainWindow->GetSafeHwnd()) {
-    if (k.bWindowed && k.pGame) k.pGame->SaveWindowCoords("Vantor");
+    if (k.bWindowed && k.pGame) k.pGame->Application().SaveWindowCoords("Vantor");
     // The main window's destruction posts the quit message that ends the main loop.
     k.pwndMainWindow->DestroyWindow();
   }

@@ -1,5 +1,5 @@
 // The playfield: the part of the screen in which the game plays, used for clipping and blanking.
-#include "vantor/kernel.h"
+#include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
 
 namespace VANTOR {

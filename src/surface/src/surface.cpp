@@ -7,10 +7,20 @@
 #include <memory>
 #include <typeinfo>
 
-#include "surface_registry.h"
+#include "surface_list_entries.h"
 #include "vantor/cwnd.h"
-#include "vantor/kernel.h"
-#include "vantor/kernel_state.h"
+#include "vantor/surface_host.h"
+#include "vantor/trace.h"
+
+namespace VANTOR {
+
+namespace {
+SurfaceHost* gHost = nullptr;
+}  // namespace
+
+void SetSurfaceHost(SurfaceHost* host) { gHost = host; }
+
+}  // namespace VANTOR
 
 PISURFACE::~PISURFACE() {
   if (surface) surface->Release();
@@ -46,11 +56,8 @@ void MvSurface::OnRestore(bool) {}
 
 bool MvSurface::GiveBackend() {
   if (ref_->surface) return true;
-  IENGINE* engine = VANTOR::Kernel().pEngine;
-  ISURFACE* made = nullptr;
-  if (!engine || !engine->CreateSurface(&made) || !made) return false;
-  ref_->surface = made;
-  return true;
+  ref_->surface = VANTOR::gHost ? VANTOR::gHost->NewBackendSurface() : nullptr;
+  return ref_->surface != nullptr;
 }
 
 void MvSurface::ForgetBackend() {
@@ -60,12 +67,7 @@ void MvSurface::ForgetBackend() {
   }
 }
 
-bool MvSurface::IsKernelSurface() const {
-  const VANTOR::KernelState& k = VANTOR::Kernel();
-  const PISURFACE* mine = ref_.get();
-  return mine == &k.primarySurface.Record() || mine == &k.backBuffer.Record() ||
-         mine == &k.windowSurface.Record();
-}
+bool MvSurface::IsDisplaySurface() const { return VANTOR::gHost && VANTOR::gHost->IsDisplaySurface(*ref_); }
 
 // --- Creation
 
@@ -260,46 +262,46 @@ void MvSurface::Show() {
 
 // --- Loading
 
-bool MvSurface::CopyDIBToSurface(const char* file, bool flag1, bool flag2) {
+bool MvSurface::CopyDIBToSurface(const char* file, bool useAlpha, bool keyOnPixel00) {
   if (!file) return false;
   PISURFACE& r = *ref_;
   r.image = MvRGBImage();
   r.fileName = file;
-  r.firstLoadFlag = flag1;
+  r.firstLoadFlag = useAlpha;
   r.maskFile = "";
-  r.lastLoadFlag = flag2;
-  return r.surface && r.surface->LoadFile(r.fileName, flag1, flag2);
+  r.lastLoadFlag = keyOnPixel00;
+  return r.surface && r.surface->LoadFile(r.fileName, useAlpha, keyOnPixel00);
 }
 
-bool MvSurface::CopyDIBToSurface(const char* file, const char* maskFile, bool flag2) {
+bool MvSurface::CopyDIBToSurface(const char* file, const char* maskFile, bool keyOnPixel00) {
   if (!file) return false;
   PISURFACE& r = *ref_;
   r.image = MvRGBImage();
   r.fileName = file;
   r.firstLoadFlag = false;
   r.maskFile = maskFile;
-  r.lastLoadFlag = flag2;
-  return r.surface && r.surface->LoadFileWithMask(r.fileName, r.maskFile, flag2);
+  r.lastLoadFlag = keyOnPixel00;
+  return r.surface && r.surface->LoadFileWithMask(r.fileName, r.maskFile, keyOnPixel00);
 }
 
-bool MvSurface::CopyRGBImageToSurface(const MvRGBImage& image, bool flag1, bool flag2) {
+bool MvSurface::CopyRGBImageToSurface(const MvRGBImage& image, bool useAlpha, bool keyOnPixel00) {
   PISURFACE& r = *ref_;
   r.image = image;
   r.fileName = "";
   r.maskFile = "";
-  r.firstLoadFlag = flag1;
-  r.lastLoadFlag = flag2;
-  return r.surface && r.surface->LoadImage(&r.image, flag1, flag2);
+  r.firstLoadFlag = useAlpha;
+  r.lastLoadFlag = keyOnPixel00;
+  return r.surface && r.surface->LoadImage(&r.image, useAlpha, keyOnPixel00);
 }
 
-bool MvSurface::CopyRGBImageToSurface(const MvRGBImage& image, const char* maskFile, bool flag2) {
+bool MvSurface::CopyRGBImageToSurface(const MvRGBImage& image, const char* maskFile, bool keyOnPixel00) {
   PISURFACE& r = *ref_;
   r.image = image;
   r.fileName = "";
   r.maskFile = maskFile;
   r.firstLoadFlag = false;
-  r.lastLoadFlag = flag2;
-  return r.surface && r.surface->LoadImageWithMask(&r.image, r.maskFile, flag2);
+  r.lastLoadFlag = keyOnPixel00;
+  return r.surface && r.surface->LoadImageWithMask(&r.image, r.maskFile, keyOnPixel00);
 }
 
 // --- Naming, saving, cloning
@@ -352,7 +354,7 @@ MvSurface MvSurface::Clone() const {
 // --- Rebuilding
 
 void MvSurface::Recreate() {
-  if (!defined_ || IsKernelSurface() || VANTOR::Kernel().primarySurface.IsLost()) return;
+  if (!defined_ || IsDisplaySurface() || !VANTOR::gHost || VANTOR::gHost->DisplayLost()) return;
   Create(Width(), Height());
   ReloadContents();
   if (!ref_->fileName.IsEmpty()) VANTOR::DebugTrace("Recreated: %s\n", ref_->fileName.c_str());

@@ -4,8 +4,7 @@
 
 #include <vector>
 
-#include "surface_registry.h"
-#include "vantor/kernel_state.h"
+#include "surface_list_entries.h"
 #include "vantor/surface.h"
 
 namespace VANTOR {
@@ -60,7 +59,6 @@ void ReleaseAllSurfaces() {
 }
 
 bool RestoreLostSurfaces() {
-  Kernel();  // the kernel's own handles exist before the walk
   std::vector<MvSurface*> restored;
   ForEachSurface([&](MvSurface* s) {
     ISURFACE* backend = s->Backend();
@@ -73,7 +71,6 @@ bool RestoreLostSurfaces() {
 }
 
 void RecreateLostSurfaces() {
-  Kernel();
   std::vector<MvSurface*> recreated;
   ForEachSurface([&](MvSurface* s) {
     if (!s->Defined() || s->Hidden() || !s->IsLost()) return;

@@ -142,4 +142,4 @@ IENGINE* CreateEngine() { return new ScriptedEngine; }
 
 extern "C" __attribute__((visibility("default"))) ScriptedEngineConfig* vt_scripted_engine() { return &config; }
 
-VT_EXPORT_ALIASES(VT_EXPORT("?CreateEngine@@YAPAVIENGINE@@XZ", CreateEngine));
+VT_EXPORT_ALIASES(VT_EXPORT(kCreateEngineExport, CreateEngine));

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "scripted_game.h"
-#include "vantor/kernel.h"
+#include "vantor/kernel_internal.h"
 
 namespace {
 

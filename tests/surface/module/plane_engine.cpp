@@ -39,4 +39,4 @@ IENGINE* CreateEngine() {
 
 extern "C" __attribute__((visibility("default"))) int vt_engines_created() { return created; }
 
-VT_EXPORT_ALIASES(VT_EXPORT("?CreateEngine@@YAPAVIENGINE@@XZ", CreateEngine));
+VT_EXPORT_ALIASES(VT_EXPORT(kCreateEngineExport, CreateEngine));

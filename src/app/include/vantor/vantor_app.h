@@ -13,6 +13,18 @@
 
 class MvButton;
 
+namespace VANTOR {
+
+// The key of the shared coding for a virtual-key code: VirtualKey(VK_LEFT) is what OnKey hears
+// for the left arrow, and what PostKey and IsKeyDown take for it.
+constexpr unsigned int VirtualKey(unsigned int virtualKeyCode) { return virtualKeyCode << 16; }
+// The key carries a virtual-key code (else it is a character code).
+constexpr bool IsVirtualKey(unsigned int key) { return key >= 0x10000; }
+// The virtual-key code of a key that carries one, else the character code itself.
+constexpr unsigned int KeyCode(unsigned int key) { return IsVirtualKey(key) ? key >> 16 : key; }
+
+}  // namespace VANTOR
+
 class MvVantorApp : public MvSoundEnabledApp {
  public:
   // Makes this object the kernel's application (there is one per process).
@@ -51,8 +63,9 @@ class MvVantorApp : public MvSoundEnabledApp {
   virtual void OnLeftDrag(const CPoint& start);
   // One frame; by default VANTOR::SpriteFlip().
   virtual void OnFrame();
-  // Client x and y after a move, client width and height after a size (windowed only).
-  virtual void OnWindowMove(int a, int b);
+  // The window moved (the client area's new x and y) or was sized (its new width and height);
+  // windowed only.
+  virtual void OnWindowMove(int xOrWidth, int yOrHeight);
   virtual void OnButton(const MvButton* button);
 
   // --- Input.

@@ -47,10 +47,10 @@ class ISURFACE {
   virtual void ResetContents() = 0;  // 4: pixels cleared to black, no key, no mask, no alpha
   virtual bool GetPixels(const RECT* rect, MvPixel* out) = 0;              // 5
   virtual bool SetPixels(const MvColorPoint* points, unsigned count) = 0;  // 6
-  virtual bool LoadFileWithMask(const char* file, const char* mask, bool flag) = 0;  // 7
-  virtual bool LoadFile(const char* file, bool flag1, bool flag2) = 0;              // 8
-  virtual bool LoadImageWithMask(const MvRGBImage* image, const char* mask, bool flag) = 0;  // 9
-  virtual bool LoadImage(const MvRGBImage* image, bool flag1, bool flag2) = 0;              // 10
+  virtual bool LoadFileWithMask(const char* file, const char* mask, bool keyOnPixel00) = 0;  // 7
+  virtual bool LoadFile(const char* file, bool useAlpha, bool keyOnPixel00) = 0;              // 8
+  virtual bool LoadImageWithMask(const MvRGBImage* image, const char* mask, bool keyOnPixel00) = 0;  // 9
+  virtual bool LoadImage(const MvRGBImage* image, bool useAlpha, bool keyOnPixel00) = 0;              // 10
   virtual bool LoadAlphaMask(CString file) = 0;  // 11
   virtual bool SetAlpha(int percent) = 0;        // 12: constant alpha 0..100, 0 = none
   virtual void OptimizeAlphaBlitting(int tilesAcross, int tilesDown, unsigned long colour) = 0;  // 13

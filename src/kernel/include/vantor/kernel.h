@@ -1,6 +1,6 @@
-// The kernel's free functions (namespace VANTOR): the trace, the module loader, the configuration
-// calls a game makes before start-up, start-up and shut-down, the display environment, the main
-// loop and frame cycle, the playfield, the input switches and the diagnostics.
+// The kernel's functions a game calls (namespace VANTOR): the configuration before start-up, the
+// display environment, the frame cycle, the playfield, the input switches and the backend's
+// reports. Out-of-range arguments are ignored; calls that need a started kernel do nothing before.
 #pragma once
 
 #include <cstdint>
@@ -8,35 +8,12 @@
 #include "vantor/cstring.h"
 #include "vantor/geometry.h"
 #include "vantor/mvgeometry.h"
-#include "vantor/mvreg.h"
 #include "vantor/mvstring.h"
 #include "vantor/win32.h"
 
-class IENGINE;
-class MvButton;
 class MvSurface;
 
 namespace VANTOR {
-
-// Trace: "Log\\trace.log" in the executable's folder, one "%8d-%s" entry per call (milliseconds
-// since the previous entry, then the text unchanged; no line break added). The file is opened and
-// closed for every entry so that it survives a crash. Nothing happens while safe logging is off.
-void Log(const char* text);
-void DebugTrace(const char* format, ...) VT_PRINTF_FORMAT(1, 2);
-void EnableSafeLogging(bool on);
-bool SafeLogging();
-
-// True sets the given bits of the debug flags, false clears them. Bit 0 lets overlays whose drawing
-// is switched off draw anyway.
-void SetDebugMode(unsigned long bits, bool on);
-unsigned long DebugMode();
-
-// Loads the backend module for type (0 = 2D "RELEASE_PlaneSurface.dll", 1 = 3D
-// "RELEASE_DepthSurface.dll") and creates its engine into *out. A new type first releases every
-// backend surface and unloads the old module; the same type keeps the module. A missing module, a
-// module without the factory, a factory answering null or an unknown type: *out = null, false, a
-// trace line, and no module kept, so that the next call tries again.
-bool LoadEngine(std::uint32_t type, IENGINE** out);
 
 // --- Configuration: meant for the time before start-up, which applies it.
 
@@ -48,121 +25,93 @@ enum DISPLAY_MODE : std::int32_t {
   DISPLAY_800x600x32 = 3,
 };
 
-// Stores the mode; only start-up applies it (ApplyDisplayMode), a later call changes nothing on screen.
+// Stores the mode for start-up; a later call changes nothing on the screen.
 void SetDispMode(DISPLAY_MODE mode);
 // Chooses the 3D (true) or 2D backend; before start-up this overrides the registry's "Engine".
 void Use3D(bool on);
 // The backend chosen when neither Use3D nor the registry says otherwise.
 void Set3DAsDefault(bool on);
-unsigned long EngineDefault();  // 0 or 1
+// 1 when the 3D backend is the default, else 0.
+unsigned long EngineDefault();
 
-bool Initialized();  // start-up has completed
-bool Windowed();     // the current environment is a window (else full-screen)
-int ScrXRes();       // screen width
-int ScrYRes();       // screen height
-int ScrZRes();       // number of depth positions for overlays (the screen height)
-unsigned long GetAvailableVideoMem();  // bytes, as the engine reported at start-up; 0xFFFFFFFF unknown
-bool SupportsFullScreenGDIClipping();  // the engine's answer at start-up
+// Start-up has completed (false again after shut-down).
+bool Initialized();
+// The current environment is a window (else full-screen).
+bool Windowed();
+// Screen width in pixels; 0 before start-up.
+int ScrXRes();
+// Screen height in pixels; 0 before start-up.
+int ScrYRes();
+// Number of depth positions for overlays (the screen height); 0 before start-up.
+int ScrZRes();
+// Free video memory in bytes as the engine reported it at start-up; 0xFFFFFFFF when unknown.
+unsigned long GetAvailableVideoMem();
+// The engine can draw dialogs over the full-screen display; false before start-up.
+bool SupportsFullScreenGDIClipping();
 
-// Internal steps of start-up.
-// The kernel's settings: subkey "Vantor" of the application's registry key. Without an
-// application it names no key: reads yield their defaults and writes fail.
-MvReg KernelKey();
-// Settles the engine choice if it is still open: the 3D default, then a stored "Engine" below 2.
-void SelectEngine();
-// Screen width, height, colour depth and z resolution from the display mode.
-void ApplyDisplayMode();
+// --- The game's window and its end.
 
-// --- Start-up and shut-down (startup.cpp).
-
-// The main window's handle; null while there is no main window object.
+// The main window's handle; null while there is none.
 HWND GetHwnd();
-// Ends the game: arms the forced exit (10 s), hides the main window, saves its position when
-// windowed and destroys it, which posts the quit message that ends the main loop.
+// Ends the game: hides the main window, saves its position when windowed and destroys it, which
+// ends the main loop; if the loop still runs 10 s later, the process ends at once.
 void Stop();
 
-// Internal: called by the application class.
-// Reads the settings, checks the desktop, loads the backend, applies the display mode, registers
-// the window class, builds the environment and pumps messages for one second. False only without
-// an application object. Throws the character string "Cannot start 2D engine" when no backend
-// starts.
-bool StartKernel();
-// Releases every backend surface, gives the desktop its mode back, releases the engine and
-// deletes the main window object.
-void ShutDownKernel();
-// Loads the backend if needed and initialises it for the main window; one fallback from 3D to 2D.
-void StartEngine();
-
-// --- Display environment (environment.cpp).
-
-// The desktop's display settings: ENUM_CURRENT_SETTINGS (what the screen shows now) or
-// ENUM_REGISTRY_SETTINGS (the desktop's own mode, which a full-screen game's mode leaves alone).
-DEVMODEA DesktopSettings(DWORD which);
-
-// Switches between windowed and full-screen (before start-up: records the wish as "Windowed").
+// Switches between windowed (true) and full-screen; before start-up it records the wish. False
+// when the desktop cannot show a window (the player is told) or the new environment cannot be built.
 bool SetWindowedMode(bool windowed);
-// The desktop has at least 16 bits per pixel.
+// The desktop has at least 16 bits per pixel, so the game can run in a window.
 bool SupportsWindowedMode();
 // Alt-Enter and the maximise command switch the form while this is on (the default).
 void EnableAltEnter(bool on);
-// Internal. newWindow true replaces the main window; false keeps it and rebuilds only the engine
-// and the kernel's surfaces.
-bool CreateFullScreenEnvironment(bool newWindow);
-bool CreateWindowedEnvironment(bool newWindow);
-void DestroyMainWindow();
 
-// --- Main loop and frame cycle (main_loop.cpp).
+// --- The frame cycle.
 
-void Flip();                  // presents the back buffer
-void SpriteFlip();            // the default frame: draw pass, OnPreFlip, Flip, restore pass, collisions
-void NewSpriteBackground();   // sprites forget their saved backgrounds
-void ForceRedrawAll();        // every overlay is drawn in the next two frames
+// Presents the back buffer (nothing while there is no engine or a dialog holds the screen).
+void Flip();
+// The default frame: the draw pass, OnPreFlip, Flip, the restore pass, collisions.
+void SpriteFlip();
+// Sprites forget their saved backgrounds (after the screen was rebuilt).
+void NewSpriteBackground();
+// Every overlay is drawn in the next two frames.
+void ForceRedrawAll();
+// Every overlay is drawn in every frame while on.
 void AlwaysRedraw(bool on);
+// Writes the frame rate into the trace while on.
 void OutputFrameRate(bool on);
+// While on, each frame starts by filling the playfield with the colour (0x00BBGGRR).
 void BlankPlayingArea(bool on, unsigned long colour);
+// Fills the rectangle of the back buffer (two colours as the backend's DrawRect takes them),
+// clipped to the playfield on request.
 void DrawRectToBack(const RECT& rect, unsigned long colour1, unsigned long colour2, bool clipToPlayfield);
+// The surface the next frame is drawn into.
 MvSurface& BackBuffer();
+// Frames presented since start-up.
 unsigned long GetCurrFrame();
+// The measured frame rate; 0 until the first measurement.
 unsigned int FramesPerSecond();
 
-// Internal.
-void RunMainLoop();  // until the quit message (or the forced exit)
-void RunFrame();     // one frame step
-void RestartFrameRate();  // the next rate is measured afresh; the last one stays readable
+// --- The playfield: the part of the screen in which the game plays.
 
-// --- Playfield (world.cpp).
-
-void SetPlayfield(CRect rect);  // clipped to the screen
+// Sets the playfield, clipped to the screen (empty when outside it).
+void SetPlayfield(CRect rect);
 MvRect PlayfieldRect();
+// (0, 0, screen width, screen height).
 MvRect ScreenRect();
 
-// --- Input switches (input.cpp).
+// --- Input switches.
 
-void TurnCursor(bool on);       // off keeps the mouse cursor hidden over the game
-void IgnoreUserInput(bool on);  // keys and mouse do not reach the game
+// Off keeps the mouse cursor hidden over the game.
+void TurnCursor(bool on);
+// On keeps keys and mouse from reaching the game.
+void IgnoreUserInput(bool on);
 
-// --- Buttons: the one way a button joins (add true) or leaves the application's button list.
-void RegisterButton(MvButton* button, bool add);
+// --- The backend's reports. Before start-up the chosen backend is loaded for a moment, once per
+// engine type.
 
-// --- Messages for the player (dialogs).
-
-// A modal "Error" box with the text, over the game in either form.
-void ErrorMessage(const char* text);
-
-// --- Diagnostics.
-
-// The backend's version text and music support. Before start-up the chosen backend is loaded for
-// a moment, once per engine type (the answers are cached); without a backend the answer is empty
-// (false) and the next call tries again.
+// The backend's version text; empty when no backend can be loaded.
 MvString EngineVersionString();
+// The backend plays music; false when no backend can be loaded.
 bool SupportsMusic();
-
-// The display adapter's name, for abort reports: the system's first display device, or the
-// registry walk below when the system offers no device enumeration.
-MvString DisplayAdapterName();
-// The "Device Description" of the first service of group "Video" below root's
-// "SYSTEM\\CurrentControlSet\\Services"; empty when there is none, "UNKNOWN" when that key
-// cannot be opened.
-MvString VideoServiceAdapterName(HKEY root);
 
 }  // namespace VANTOR

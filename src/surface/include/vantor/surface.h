@@ -141,10 +141,10 @@ class MvSurface {
   void Show();
 
   // --- Loading: each fills the record that rebuilding reads, then asks the backend.
-  bool CopyDIBToSurface(const char* file, bool flag1, bool flag2);
-  bool CopyDIBToSurface(const char* file, const char* maskFile, bool flag2);
-  bool CopyRGBImageToSurface(const MvRGBImage& image, bool flag1, bool flag2);
-  bool CopyRGBImageToSurface(const MvRGBImage& image, const char* maskFile, bool flag2);
+  bool CopyDIBToSurface(const char* file, bool useAlpha, bool keyOnPixel00);
+  bool CopyDIBToSurface(const char* file, const char* maskFile, bool keyOnPixel00);
+  bool CopyRGBImageToSurface(const MvRGBImage& image, bool useAlpha, bool keyOnPixel00);
+  bool CopyRGBImageToSurface(const MvRGBImage& image, const char* maskFile, bool keyOnPixel00);
 
   // --- Naming, saving, cloning
   // The source file in upper case, or "<class> - [No underlying file]".
@@ -165,7 +165,7 @@ class MvSurface {
 
  private:
   bool GiveBackend();  // an ISURFACE from the engine unless there is one
-  bool IsKernelSurface() const;
+  bool IsDisplaySurface() const;
 
   bool defined_ = false;
   bool hidden_ = false;

@@ -1,4 +1,4 @@
-// How handles join and leave the surface list (surface_list.cpp).
+// How handles join and leave the surface list (surface_list.cpp), for MvSurface alone.
 #pragma once
 
 class MvSurface;

@@ -33,6 +33,16 @@ class VantorWnd : public CWnd {
 };
 
 namespace VANTOR {
-// Fills the display-mode record from the desktop's registry settings and traces its depth.
-void RecordDisplayMode();
+
+// The main window's state: it outlives each window object, since a switch replaces the window.
+struct MainWindowState {
+  RECT windowRect{};             // where frames are shown on the screen
+  DEVMODEA displayModeRecord{};  // the desktop's registry display settings
+  bool displayModeRecorded = false;
+  bool displayModeSet = true;  // the game's full-screen mode is applied
+};
+
+// Made on first use; ResetKernelState puts it back.
+MainWindowState& MainWindow();
+
 }  // namespace VANTOR

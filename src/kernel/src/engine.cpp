@@ -1,11 +1,13 @@
-// LoadEngine: the backend module is found by file name in the binary folder and reached only
-// through its factory; the kernel never calls an engine it could not create.
+// The engine and its module: the backend module is found by file name in the binary folder and
+// reached only through its factory; the kernel never calls an engine it could not create, and no
+// engine or backend surface outlives the module whose code it runs.
 #include "vantor/backend.h"
 #include "vantor/base.h"
-#include "vantor/kernel.h"
+#include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
 #include "vantor/module_exports.h"
 #include "vantor/surface_list.h"
+#include "vantor/trace.h"
 
 namespace VANTOR {
 
@@ -15,19 +17,12 @@ const char* ModuleName(std::uint32_t type) {
   return type == ENGINE_2D ? "PlaneSurface.dll" : "DepthSurface.dll";
 }
 
+const char* TypeName(std::uint32_t type) { return type == ENGINE_2D ? "2D" : "3D"; }
+
 MvString ModuleDirectory(const KernelState& k) {
   if (!k.engineDirectory.IsEmpty()) return MvString(k.engineDirectory).terminate("\\");
   if (const MvWinApp* app = MvWinApp::Current()) return app->BinDir();
   return ExtractDirectory(GetModuleFileNameA(nullptr));
-}
-
-void UnloadModule(KernelState& k) {
-  if (k.engineModule) {
-    ReleaseAllSurfaces();  // no ISURFACE may outlive the code behind it
-    FreeLibrary(k.engineModule);
-  }
-  k.engineModule = nullptr;
-  k.engineType = ENGINE_NONE;
 }
 
 // Loads the module of type; on failure nothing is kept, so the next call tries again.
@@ -35,8 +30,7 @@ bool LoadModule(KernelState& k, std::uint32_t type) {
   const MvString path = ModuleDirectory(k) + "RELEASE_" + ModuleName(type);
   HMODULE module = LoadLibraryA(path);
   if (!module) {
-    DebugTrace("WARNING: Cannot load the engine module %s: %s\n", path.c_str(),
-               vt::LastModuleError().c_str());
+    DebugTrace("WARNING: Cannot load the engine module %s: %s\n", path.c_str(), vt::LastModuleError().c_str());
     return false;
   }
   k.engineModule = module;
@@ -46,6 +40,22 @@ bool LoadModule(KernelState& k, std::uint32_t type) {
 
 }  // namespace
 
+void ReleaseEngine() {
+  KernelState& k = Kernel();
+  if (k.pEngine) k.pEngine->Release();
+  k.pEngine = nullptr;
+}
+
+void UnloadEngineModule() {
+  KernelState& k = Kernel();
+  if (k.engineModule) {
+    ReleaseAllSurfaces();  // no ISURFACE may outlive the code behind it
+    FreeLibrary(k.engineModule);
+  }
+  k.engineModule = nullptr;
+  k.engineType = ENGINE_NONE;
+}
+
 bool LoadEngine(std::uint32_t type, IENGINE** out) {
   if (out) *out = nullptr;
   if (!out || (type != ENGINE_2D && type != ENGINE_3D)) {
@@ -54,22 +64,20 @@ bool LoadEngine(std::uint32_t type, IENGINE** out) {
   }
   KernelState& k = Kernel();
   if (type != k.engineType || !k.engineModule) {
-    UnloadModule(k);
+    UnloadEngineModule();
     if (!LoadModule(k, type)) return false;
   }
   const auto create =
       reinterpret_cast<CreateEngineFunction>(GetProcAddress(k.engineModule, kCreateEngineExport));
   if (!create) {
     DebugTrace("WARNING: The engine module RELEASE_%s has no engine factory\n", ModuleName(type));
-    FreeLibrary(k.engineModule);
-    k.engineModule = nullptr;
-    k.engineType = ENGINE_NONE;
+    UnloadEngineModule();
     return false;
   }
-  DebugTrace("Creating %s engine\n", type == ENGINE_2D ? "2D" : "3D");
+  DebugTrace("Creating %s engine\n", TypeName(type));
   *out = create();
   if (!*out) {
-    DebugTrace("WARNING: The %s engine factory made no engine\n", type == ENGINE_2D ? "2D" : "3D");
+    DebugTrace("WARNING: The %s engine factory made no engine\n", TypeName(type));
     return false;
   }
   return true;

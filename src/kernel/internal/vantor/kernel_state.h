@@ -1,6 +1,8 @@
-// The kernel's process-wide state: one block, no object of its own. It is made on first use and
-// lives until the process ends (never destroyed, so that nothing calls into a backend module while
-// the process exits). Later rooms add their fields here.
+// The kernel's process-wide state: one block, no object of its own, for the kernel's files, the
+// rooms above it and the tests. It is made on first use and lives until the process ends (never
+// destroyed, so that nothing calls into a backend module while the process exits). Each group of
+// fields is marked with the file that owns it; the rooms above keep their own groups (dialogs,
+// the application's mouse and window) and register how to reset them (AddStateReset).
 #pragma once
 
 #include <cstdint>
@@ -10,41 +12,35 @@
 #include "vantor/surface.h"
 #include "vantor/win32.h"
 
+class CWnd;
 class IENGINE;
-class MvVantorApp;
-class MvDirectXDialog;
 class MvWinApp;
-class VantorWnd;
 
 namespace VANTOR {
+
+class GameHooks;
 
 // Which backend module: 0 = 2D, 1 = 3D, 2 = none yet.
 enum ENGINE_TYPE : std::uint32_t { ENGINE_2D = 0, ENGINE_3D = 1, ENGINE_NONE = 2 };
 
 struct KernelState {
-  MvVantorApp* pGame = nullptr;  // the application object
-  IENGINE* pEngine = nullptr;    // the engine of the loaded backend module
+  // The application object as the kernel reaches it (vantor/game_hooks.h); null without one.
+  GameHooks* pGame = nullptr;
 
-  // The loaded backend module and its type (LoadEngine).
+  // The engine and its module (engine.cpp).
+  IENGINE* pEngine = nullptr;
   HMODULE engineModule = nullptr;
-  std::uint32_t engineType = ENGINE_NONE;
+  std::uint32_t engineType = ENGINE_NONE;  // the type of the loaded module
   // Where LoadEngine looks for backend modules; empty: the application's BinDir (the executable's
   // folder when there is no application). Tools and tests point it elsewhere.
   MvString engineDirectory;
 
-  // The kernel's own surfaces; Recreate never rebuilds them, the display environment does.
+  // The display's own surfaces; Recreate never rebuilds them, the display environment does.
   MvSurface primarySurface;
   MvSurface backBuffer;
   MvSurface windowSurface;
 
-  // Trace (Log, DebugTrace).
-  bool safeLogging = false;
-  MvString traceDirectory;  // ends in a separator; empty: the executable's folder, found at the first entry
-  bool traceStarted = false;  // the first entry of the process was written (folder made, clock started)
-  DWORD traceClock = 0;       // tick count of the previous entry
-  std::uint32_t debugFlags = 0;
-
-  // Start-up's settings and what the engine reported (configuration.cpp).
+  // Start-up's settings and what the engine reported (configuration.cpp, startup.cpp).
   bool bInitialized = false;
   bool bWindowed = false;
   DISPLAY_MODE displayMode = DISPLAY_640x480x16;
@@ -66,7 +62,7 @@ struct KernelState {
   int musicCache[2] = {-1, -1};
 
   // The display environment (environment.cpp, startup.cpp).
-  VantorWnd* pwndMainWindow = nullptr;
+  CWnd* pwndMainWindow = nullptr;
   bool bWindowedPrimary = false;       // windowed, frames blitted into the window surface
   bool bFlippingSwapsBuffers = false;  // after a flip the back buffer holds the frame before last
   MvString windowClassName;            // "VANTORWIND" + the application name
@@ -93,6 +89,9 @@ struct KernelState {
   DWORD frameTimer = 0;
   bool forcedExitArmed = false;  // Stop arms it; the loop ends the process 10 s later
   DWORD forcedExitTimer = 0;
+  // A switch the main window asked for, carried out by the main loop between frames.
+  bool modeSwitchPending = false;
+  bool modeSwitchTarget = false;  // true: windowed
 
   // The playfield (world.cpp): always inside the screen rectangle.
   MvRect playfield;
@@ -100,32 +99,17 @@ struct KernelState {
   // Input switches (input.cpp).
   bool cursorOff = false;    // the game keeps the mouse cursor hidden over its picture
   bool ignoreInput = false;  // keys and mouse do not reach the game
-
-  // The application's mouse handling (app/app_input.cpp). A press point of (-1, -1) is none.
-  bool clickTimerStarted = false;  // the click timer starts at the first mouse message
-  DWORD clickTimer = 0;            // tick count of the last reported click (of either button)
-  bool leftWasDown = false;
-  bool rightWasDown = false;
-  POINT leftPressPoint{-1, -1};
-  POINT rightPressPoint{-1, -1};
-
-  // The main window's own state (app/vantor_wnd.cpp).
-  RECT windowRect{};         // where frames are shown on the screen
-  DEVMODEA displayModeRecord{};  // the desktop's registry display settings
-  bool displayModeRecorded = false;
-  bool modeSwitchPending = false;  // a switch the main loop carries out between frames
-  bool modeSwitchTarget = false;   // true: windowed
-  bool displayModeSet = true;      // the game's full-screen mode is applied
-
-  // Full-screen dialogs (src/dialogs).
-  std::int32_t fullScreenDialogSupport = 0;  // nesting counter; may go below 0 when unbalanced
-  LIST<MvDirectXDialog*> fullScreenDialogs;  // the modal ones running, innermost last
 };
 
 KernelState& Kernel();
 
-// For tools and tests: releases the engine, unloads the backend module and puts every field back
-// to its initial value (surfaces become undefined handles again).
+// For tools and tests: releases the engine, unloads the backend module, deletes the main window
+// object and puts every field back to its initial value (surfaces become undefined handles again);
+// then the trace and every group registered with AddStateReset. The application object stays.
 void ResetKernelState();
+
+// A room above the kernel that keeps state of its own registers here how to put it back, once,
+// when that state is first made.
+void AddStateReset(void (*reset)());
 
 }  // namespace VANTOR
