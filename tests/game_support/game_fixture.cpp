@@ -1,6 +1,6 @@
 #include "game_fixture.h"
 
-
+#include "vantor/button.h"
 #include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
 #include "vantor/trace.h"
@@ -13,28 +13,37 @@ void TestGame::OnFrame() {
 }
 
 void TestGame::OnKey(unsigned int key, int count) {
-  hooks.push_back("OnKey " + std::to_string(key) + " " + std::to_string(count));
+  Heard("OnKey " + std::to_string(key) + " " + std::to_string(count));
 }
-void TestGame::OnRestore(bool modeSwitched) { hooks.push_back(std::string("OnRestore ") + (modeSwitched ? "1" : "0")); }
+void TestGame::OnRestore(bool modeSwitched) { Heard(std::string("OnRestore ") + (modeSwitched ? "1" : "0")); }
 void TestGame::OnActivate(bool active) {
   MvVantorApp::OnActivate(active);
-  hooks.push_back(std::string("OnActivate ") + (active ? "1" : "0"));
+  Heard(std::string("OnActivate ") + (active ? "1" : "0"));
 }
 void TestGame::OnLeftClick(const CPoint& p) {
-  hooks.push_back("OnLeftClick " + std::to_string(p.x) + "," + std::to_string(p.y));
+  Heard("OnLeftClick " + std::to_string(p.x) + "," + std::to_string(p.y));
 }
 void TestGame::OnWindowMove(int xOrWidth, int yOrHeight) {
-  hooks.push_back("OnWindowMove " + std::to_string(xOrWidth) + "," + std::to_string(yOrHeight));
+  Heard("OnWindowMove " + std::to_string(xOrWidth) + "," + std::to_string(yOrHeight));
 }
 
 void TestGame::OnMouse(int x, int y, bool left, bool right) {
-  hooks.push_back("OnMouse " + std::to_string(x) + "," + std::to_string(y) + " " + (left ? "1" : "0") +
+  Heard("OnMouse " + std::to_string(x) + "," + std::to_string(y) + " " + (left ? "1" : "0") +
                   (right ? "1" : "0"));
 }
 void TestGame::OnWMUser(unsigned int message, unsigned int wParam, long lParam) {
   MvVantorApp::OnWMUser(message, wParam, lParam);  // button presses still arrive
-  hooks.push_back("OnWMUser " + std::to_string(message) + " " + std::to_string(wParam) + " " +
+  Heard("OnWMUser " + std::to_string(message) + " " + std::to_string(wParam) + " " +
                   std::to_string(lParam));
+}
+
+void TestGame::OnButton(const MvButton* button) {
+  Heard("OnButton " + std::string(button ? static_cast<const char*>(button->ButtonName()) : "null"));
+}
+
+void TestGame::Heard(const std::string& hook) {
+  hooks.push_back(hook);
+  if (onHook) onHook(*this, hook);
 }
 
 int TestGame::Count(const std::string& prefix) const {

@@ -20,6 +20,8 @@ class TestGame : public MvVantorApp {
   int frames = 0;
   // Runs in OnFrame after the frame is drawn (the default frame flips); may call VANTOR::Stop.
   std::function<void(TestGame&)> onFrame;
+  // Runs inside every recorded hook, after it is recorded; may call into the kernel.
+  std::function<void(TestGame&, const std::string& hook)> onHook;
 
   bool DefaultWindowed() override { return windowedByDefault; }
   void OnFrame() override;
@@ -30,8 +32,12 @@ class TestGame : public MvVantorApp {
   void OnWindowMove(int xOrWidth, int yOrHeight) override;
   void OnMouse(int x, int y, bool left, bool right) override;  // "OnMouse x,y LR"
   void OnWMUser(unsigned int message, unsigned int wParam, long lParam) override;  // "OnWMUser m w l"
+  void OnButton(const MvButton* button) override;  // "OnButton name"
 
   int Count(const std::string& prefix) const;
+
+ private:
+  void Heard(const std::string& hook);
 };
 
 class GameTest : public vt::test::HeadlessTest {

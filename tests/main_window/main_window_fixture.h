@@ -16,15 +16,7 @@
 #include "vantor/win32.h"
 
 class MainWindowTest : public GameTest {
- protected:
-  // Starts the game and forgets what start-up told it, so that a test sees only its own hooks.
-  // Frames are kept only for tests that look at them (copying each one costs most of a run).
-  void StartGame(bool windowed, std::size_t keptFrames = 0) {
-    vt::headless::SetFrameCapacity(keptFrames);
-    ASSERT_TRUE(Start(windowed));
-    game->hooks.clear();
-  }
-
+ public:
   // Dispatches what is queued, as the main loop does between frames (no quit is expected).
   static void Pump() {
     MSG msg{};
@@ -33,6 +25,15 @@ class MainWindowTest : public GameTest {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
+  }
+
+ protected:
+  // Starts the game and forgets what start-up told it, so that a test sees only its own hooks.
+  // Frames are kept only for tests that look at them (copying each one costs most of a run).
+  void StartGame(bool windowed, std::size_t keptFrames = 0) {
+    vt::headless::SetFrameCapacity(keptFrames);
+    ASSERT_TRUE(Start(windowed));
+    game->hooks.clear();
   }
 
   // Runs the main loop with script called after every frame; the game stops at frame stopAt

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "framework_internal.h"
@@ -140,6 +141,18 @@ LRESULT ForwardForeign(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return proc(hwnd, message, wParam, lParam);
 }
 
+// How many calls of its WindowProc each window object is inside, and the objects to delete once
+// they are inside none.
+std::unordered_map<CWnd*, int>& HandlersRunning() {
+  static auto* const running = new std::unordered_map<CWnd*, int>;
+  return *running;
+}
+
+std::unordered_set<CWnd*>& PendingDeletes() {
+  static auto* const pending = new std::unordered_set<CWnd*>;
+  return *pending;
+}
+
 // After WM_NCDESTROY: the object lets go of its window; the main window's end posts WM_QUIT.
 void FinishDestroy(CWnd* wnd) {
   CWinApp* app = CurrentApp();
@@ -184,12 +197,20 @@ LRESULT FrameworkWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
   }
   if (!wnd) return ForwardForeign(hwnd, message, wParam, lParam);
   LRESULT result;
+  ++HandlersRunning()[wnd];
   {
     CurrentMessageScope scope(hwnd, message, wParam, lParam);
     result = wnd->WindowProc(message, wParam, lParam);
   }
-  // A handler may have deleted the object (its destructor unbinds it).
-  if (message == WM_NCDESTROY && CWnd::FromHandlePermanent(hwnd) == wnd) FinishDestroy(wnd);
+  // A handler may have deleted the object (its destructor unbinds it): only the pointer's value
+  // is used until it is known to be alive.
+  const bool bound = CWnd::FromHandlePermanent(hwnd) == wnd;
+  if (message == WM_NCDESTROY && bound) FinishDestroy(wnd);
+  const auto running = HandlersRunning().find(wnd);
+  if (running != HandlersRunning().end() && --running->second == 0) {
+    HandlersRunning().erase(running);
+    if (PendingDeletes().erase(wnd) != 0) delete wnd;
+  }
   return result;
 }
 
@@ -220,6 +241,7 @@ CWnd::~CWnd() {
   if (vt::fw::g_creating == this) vt::fw::g_creating = nullptr;
   if (m_hWnd && FromHandlePermanent(m_hWnd) == this && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
   if (m_hWnd) vt::fw::Unbind(this);  // the window went without telling us
+  vt::fw::PendingDeletes().erase(this);  // deleted by hand before its handlers returned
 }
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
@@ -458,6 +480,15 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
 }
 
 void CWnd::PostNcDestroy() {}
+
+void CWnd::DeleteWhenIdle(CWnd* wnd) {
+  if (!wnd) return;
+  if (vt::fw::HandlersRunning().contains(wnd)) {
+    vt::fw::PendingDeletes().insert(wnd);
+  } else {
+    delete wnd;
+  }
+}
 
 LRESULT CWnd::Default() {
   const MSG* msg = vt::fw::CurrentMessage();

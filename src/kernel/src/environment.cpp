@@ -147,7 +147,7 @@ void DestroyMainWindow() {
     if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && GetMessageA(&msg, nullptr, 0, 0) == 0) break;
   }
   k.replacingWindow = false;
-  delete k.pwndMainWindow;
+  CWnd::DeleteWhenIdle(k.pwndMainWindow);  // a handler of the old window may still be running
   k.pwndMainWindow = nullptr;
 }
 

@@ -55,7 +55,7 @@ void ResetKernelState() {
   KernelState& k = Kernel();
   ReleaseAllSurfaces();
   ReleaseEngine();
-  delete k.pwndMainWindow;
+  CWnd::DeleteWhenIdle(k.pwndMainWindow);
   k.pwndMainWindow = nullptr;
   UnloadEngineModule();
   GameHooks* const game = k.pGame;  // the application object outlives a reset

@@ -166,7 +166,7 @@ void ShutDownKernel() {
   }
   k.bInitialized = false;
   if (k.pwndMainWindow) {
-    delete k.pwndMainWindow;  // destroys a window that still exists
+    CWnd::DeleteWhenIdle(k.pwndMainWindow);  // destroys a window that still exists
     k.pwndMainWindow = nullptr;
   }
 }

@@ -164,6 +164,11 @@ class CWnd {
   // The class procedure's handling of the message being handled now.
   LRESULT Default();
 
+ public:
+  // Deletes a heap window object now, or, while one of its handlers still runs (a handler that
+  // destroyed and replaced its own window), as soon as the outermost one returns.
+  static void DeleteWhenIdle(CWnd* wnd);
+
  protected:
   int OnCreate(LPCREATESTRUCT cs);
   void OnMove(int x, int y);
