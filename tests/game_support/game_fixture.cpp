@@ -1,6 +1,5 @@
 #include "game_fixture.h"
 
-#include "vantor/button.h"
 #include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
 #include "vantor/trace.h"
@@ -37,9 +36,8 @@ void TestGame::OnWMUser(unsigned int message, unsigned int wParam, long lParam) 
                   std::to_string(lParam));
 }
 
-void TestGame::OnButton(const MvButton* button) {
-  Heard("OnButton " + std::string(button ? static_cast<const char*>(button->ButtonName()) : "null"));
-}
+// The button is not looked at: a message of the button message's number may carry anything.
+void TestGame::OnButton(const MvButton*) { Heard("OnButton"); }
 
 void TestGame::Heard(const std::string& hook) {
   hooks.push_back(hook);

@@ -32,7 +32,7 @@ class TestGame : public MvVantorApp {
   void OnWindowMove(int xOrWidth, int yOrHeight) override;
   void OnMouse(int x, int y, bool left, bool right) override;  // "OnMouse x,y LR"
   void OnWMUser(unsigned int message, unsigned int wParam, long lParam) override;  // "OnWMUser m w l"
-  void OnButton(const MvButton* button) override;  // "OnButton name"
+  void OnButton(const MvButton* button) override;  // "OnButton"
 
   int Count(const std::string& prefix) const;
 
