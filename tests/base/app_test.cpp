@@ -84,11 +84,13 @@ TEST_F(MvWinAppTest, ExceptionsFromInitBecomeOnAbort) {
   }
 }
 
-TEST_F(MvWinAppTest, ExceptionFromExecuteAbortsWithoutUninit) {
+// A started application is shut down however its run ended, so that nothing it holds (the screen's
+// mode, the sound device, unwritten settings) is left behind.
+TEST_F(MvWinAppTest, ExceptionFromExecuteAbortsThenShutsDown) {
   RecordingApp app([] { return 1; });
   app.execute = []() -> int { throw "lost the display"; };
   EXPECT_EQ(vt::fw::RunApplication(0, nullptr), 1);
-  EXPECT_EQ(app.steps, (Steps{"Init", "Execute", "OnAbort"}));
+  EXPECT_EQ(app.steps, (Steps{"Init", "Execute", "OnAbort", "Uninit"}));
 }
 
 TEST_F(MvWinAppTest, DefaultOnAbortDoesNotBlockAHeadlessRun) {

@@ -197,6 +197,24 @@ INSTANTIATE_TEST_SUITE_P(Failures, CannotStartTest,
                                            CannotStartCase{"NoModuleAsked3D", true, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What the player is told when the backend module is missing: which file, where, and why.
+TEST_F(ScriptedGameTest, AMissingModuleIsNamedInTheAbortReport) {
+  const std::filesystem::path empty = vt::test::ScratchDir() / "no-engines";
+  std::filesystem::create_directories(empty);
+  UseEngines(empty.string());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(game->InitInstance());
+  const std::string terminal = testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(vt::headless::Warnings().empty());
+  for (const std::string& told : {terminal, vt::headless::Warnings().back().second}) {
+    EXPECT_NE(told.find(kCannotStart), std::string::npos) << told;
+    EXPECT_NE(told.find("The 2D engine module RELEASE_PlaneSurface.dll cannot be loaded from " + empty.string()),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find("No such file or directory"), std::string::npos) << told;  // the loader's reason
+  }
+}
+
 // --- Warnings
 
 constexpr char k256ColorStart[] = "Your Windows desktop is set to 256 color mode.";

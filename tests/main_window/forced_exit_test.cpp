@@ -62,8 +62,13 @@ TEST_P(ForcedExitTest, LoopStillFedTenSecondsAfterStopEndsTheProcess) {
             std::string::npos)
       << trace;
   EXPECT_EQ(TraceCount("exited normally"), 0);
+  // A full-screen game gives the desktop its mode back before it goes.
+  const bool gaveModeBack =
+      trace.find("-Restoring display mode\n       0-forced exit after 10 seconds") != std::string::npos;
+  EXPECT_EQ(gaveModeBack, !GetParam()) << trace;
   // Stop left no entry of its own; 10 s passed since the last one before it, and not much more.
-  const long delay = EntryDelay(trace, "forced exit after 10 seconds");
+  const long delay =
+      EntryDelay(trace, gaveModeBack ? "Restoring display mode\n       0-forced" : "forced exit after 10 seconds");
   EXPECT_GE(delay, 10000);
   EXPECT_LE(delay, 10100);
 }

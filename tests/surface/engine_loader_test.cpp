@@ -55,7 +55,7 @@ TEST_F(LoaderTest, FailuresAnswerFalseWithNoEngineAndAreTriedAgain) {
     std::uint32_t type;
     const char* traced;
   } cases[] = {
-      {"missing module", empty, 0, "WARNING: Cannot load the engine module"},
+      {"missing module", empty, 0, "WARNING: The 2D engine module RELEASE_PlaneSurface.dll cannot be loaded from "},
       {"module without the factory", VT_TEST_ENGINE_DIR, 1, "has no engine factory"},
       {"unknown type", VT_TEST_ENGINE_DIR, 5, "no engine of type 5"},
   };

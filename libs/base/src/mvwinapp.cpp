@@ -65,7 +65,8 @@ int MvWinApp::Run() {
 }
 
 int MvWinApp::ExitInstance() {
-  if (initialized_ && !aborted_) Guarded("shut-down", [&] { Uninit(); });
+  // An exception out of Execute must not leave behind what the started application holds.
+  if (initialized_) Guarded("shut-down", [&] { Uninit(); });
   return aborted_ || !initialized_ ? 1 : m_exitCode;
 }
 

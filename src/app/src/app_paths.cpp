@@ -72,7 +72,9 @@ void MvVantorApp::OnAbort(MvString& report) {
   VANTOR::DestroyMainWindow();
   VANTOR::ShutDownKernel();
   ShowMouse(true);
-  MvString version = VANTOR::Kernel().engineVersion;
+  const VANTOR::KernelState& k = VANTOR::Kernel();
+  if (!k.engineLoadFailure.IsEmpty()) report += k.engineLoadFailure + "\n\n";
+  MvString version = k.engineVersion;
   if (version.IsEmpty()) version = "Engine version unknown";
   report += "Video driver: " + VANTOR::DisplayAdapterName() + "\n" + version + "\n\n";
   MvSoundEnabledApp::OnAbort(report);

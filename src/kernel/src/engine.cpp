@@ -6,6 +6,7 @@
 #include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
 #include "vantor/module_exports.h"
+#include "vantor/platform.h"
 #include "vantor/surface_list.h"
 #include "vantor/trace.h"
 
@@ -25,12 +26,23 @@ MvString ModuleDirectory(const KernelState& k) {
   return ExtractDirectory(GetModuleFileNameA(nullptr));
 }
 
+// Remembers why the engine of type could not be made, for the abort report, and traces it. why
+// names the folder where it fits the sentence; otherwise the folder follows.
+void Failed(KernelState& k, std::uint32_t type, const MvString& why, bool namesFolder) {
+  const std::string folder = vt::NativePath(ModuleDirectory(k).c_str());
+  k.engineLoadFailure.Format("The %s engine module RELEASE_%s %s", TypeName(type), ModuleName(type), why.c_str());
+  if (!namesFolder) k.engineLoadFailure += MvString(" (in ") + folder.c_str() + ")";
+  DebugTrace("WARNING: %s\n", k.engineLoadFailure.c_str());
+}
+
 // Loads the module of type; on failure nothing is kept, so the next call tries again.
 bool LoadModule(KernelState& k, std::uint32_t type) {
   const MvString path = ModuleDirectory(k) + "RELEASE_" + ModuleName(type);
   HMODULE module = LoadLibraryA(path);
   if (!module) {
-    DebugTrace("WARNING: Cannot load the engine module %s: %s\n", path.c_str(), vt::LastModuleError().c_str());
+    const MvString why = MvString("cannot be loaded from ") + vt::NativePath(ModuleDirectory(k).c_str()).c_str() +
+                         ": " + vt::LastModuleError().c_str();
+    Failed(k, type, why, true);
     return false;
   }
   k.engineModule = module;
@@ -70,16 +82,17 @@ bool LoadEngine(std::uint32_t type, IENGINE** out) {
   const auto create =
       reinterpret_cast<CreateEngineFunction>(GetProcAddress(k.engineModule, kCreateEngineExport));
   if (!create) {
-    DebugTrace("WARNING: The engine module RELEASE_%s has no engine factory\n", ModuleName(type));
+    Failed(k, type, "has no engine factory", false);
     UnloadEngineModule();
     return false;
   }
   DebugTrace("Creating %s engine\n", TypeName(type));
   *out = create();
   if (!*out) {
-    DebugTrace("WARNING: The %s engine factory made no engine\n", TypeName(type));
+    Failed(k, type, "made no engine", false);
     return false;
   }
+  k.engineLoadFailure = "";
   return true;
 }
 

@@ -55,6 +55,12 @@ void PresentThroughWindow() {
 }
 
 [[noreturn]] void ForcedExit() {
+  // Nothing of the engine runs any more (it may be what hangs), but a full-screen game's desktop
+  // still gets its own mode back, straight from the system.
+  if (!Kernel().bWindowed) {
+    Log("Restoring display mode\n");
+    ChangeDisplaySettingsA(nullptr, 0);
+  }
   Log("forced exit after 10 seconds");
   Log(kEndLine);
   std::_Exit(1);  // no clean-up: whatever hangs the shut-down must not run again

@@ -7,7 +7,8 @@
 // Execute(), whose answer becomes the exit code, and ExitInstance calls Uninit(). An exception
 // that escapes Init, Execute or Uninit (a character string such as "Cannot start 2D engine", a
 // std::exception, anything) is caught: OnAbort(report) is called with a report that names what
-// was thrown, no later step runs, and the program ends with exit code 1.
+// was thrown and the program ends with exit code 1. After an Init that succeeded, Uninit runs
+// whatever ended the run, so that a started application always shuts down.
 #pragma once
 
 #include <functional>

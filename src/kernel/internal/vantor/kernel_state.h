@@ -34,6 +34,9 @@ struct KernelState {
   // Where LoadEngine looks for backend modules; empty: the application's BinDir (the executable's
   // folder when there is no application). Tools and tests point it elsewhere.
   MvString engineDirectory;
+  // Why the last LoadEngine failed, in words for the player (the module, its folder, the loader's
+  // reason); empty after a success. The abort report carries it.
+  MvString engineLoadFailure;
 
   // The display's own surfaces; Recreate never rebuilds them, the display environment does.
   MvSurface primarySurface;
