@@ -135,6 +135,40 @@ TEST_P(PlaneBackendTest, RecreateReloadsTheFileAndMaskAfterADisplaySwitch) {
   EXPECT_THAT(Trace(), HasSubstr("-Recreated: " + file + "\n"));
 }
 
+// Loading pixels of another size into a created surface: the surface is the size of what it holds.
+TEST_P(PlaneBackendTest, ALoadOfAnotherSizeIsTheSurfacesSize) {
+  std::vector<std::uint32_t> image(20 * 10, 0xFFFF0000);
+  const std::string file = (traceDir / "wide.png").string();
+  ASSERT_TRUE(SaveImageFile(file.c_str(), image.data(), 20, 10, 20));
+  const struct {
+    const char* how;
+    bool (*load)(MvSurface& s, const std::string& file);
+  } loads[] = {
+      {"file", [](MvSurface& s, const std::string& f) { return s.CopyDIBToSurface(f.c_str(), false, false); }},
+      {"image",
+       [](MvSurface& s, const std::string& f) {
+         return s.CopyRGBImageToSurface(MvRGBImage::FromFile(f.c_str()), false, false);
+       }},
+  };
+  for (const auto& l : loads) {
+    SCOPED_TRACE(l.how);
+    MvSurface s;
+    ASSERT_TRUE(s.Create(8, 8));
+    ASSERT_TRUE(l.load(s, file));
+    EXPECT_EQ(s.Width(), 20);
+    EXPECT_EQ(s.Height(), 10);
+    s.Fill(kGreen, kGreen);
+    MvSurface green;
+    ASSERT_TRUE(green.Create(1, 1));
+    green.Fill(kGreen, kGreen);
+    EXPECT_EQ(PixelAt(s, 19, 9).raw, PixelAt(green, 0, 0).raw) << "Fill reaches every pixel";
+    const MvSurface copy = s.Clone();
+    EXPECT_EQ(copy.Width(), 20);
+    EXPECT_EQ(copy.Height(), 10);
+    EXPECT_EQ(PixelAt(copy, 19, 9).raw, PixelAt(green, 0, 0).raw);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, PlaneBackendTest, ::testing::Values(16, 32),
                          [](const auto& info) { return std::to_string(info.param) + "bpp"; });
 

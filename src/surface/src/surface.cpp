@@ -262,6 +262,15 @@ void MvSurface::Show() {
 
 // --- Loading
 
+// A load gives the surface the image's size: what the handle reports is the size of its pixels.
+bool MvSurface::Loaded(bool loaded) {
+  if (loaded) {
+    ref_->width = ref_->surface->GetWidth();
+    ref_->height = ref_->surface->GetHeight();
+  }
+  return loaded;
+}
+
 bool MvSurface::CopyDIBToSurface(const char* file, bool useAlpha, bool keyOnPixel00) {
   if (!file) return false;
   PISURFACE& r = *ref_;
@@ -270,7 +279,7 @@ bool MvSurface::CopyDIBToSurface(const char* file, bool useAlpha, bool keyOnPixe
   r.firstLoadFlag = useAlpha;
   r.maskFile = "";
   r.lastLoadFlag = keyOnPixel00;
-  return r.surface && r.surface->LoadFile(r.fileName, useAlpha, keyOnPixel00);
+  return Loaded(r.surface && r.surface->LoadFile(r.fileName, useAlpha, keyOnPixel00));
 }
 
 bool MvSurface::CopyDIBToSurface(const char* file, const char* maskFile, bool keyOnPixel00) {
@@ -281,7 +290,7 @@ bool MvSurface::CopyDIBToSurface(const char* file, const char* maskFile, bool ke
   r.firstLoadFlag = false;
   r.maskFile = maskFile;
   r.lastLoadFlag = keyOnPixel00;
-  return r.surface && r.surface->LoadFileWithMask(r.fileName, r.maskFile, keyOnPixel00);
+  return Loaded(r.surface && r.surface->LoadFileWithMask(r.fileName, r.maskFile, keyOnPixel00));
 }
 
 bool MvSurface::CopyRGBImageToSurface(const MvRGBImage& image, bool useAlpha, bool keyOnPixel00) {
@@ -291,7 +300,7 @@ bool MvSurface::CopyRGBImageToSurface(const MvRGBImage& image, bool useAlpha, bo
   r.maskFile = "";
   r.firstLoadFlag = useAlpha;
   r.lastLoadFlag = keyOnPixel00;
-  return r.surface && r.surface->LoadImage(&r.image, useAlpha, keyOnPixel00);
+  return Loaded(r.surface && r.surface->LoadImage(&r.image, useAlpha, keyOnPixel00));
 }
 
 bool MvSurface::CopyRGBImageToSurface(const MvRGBImage& image, const char* maskFile, bool keyOnPixel00) {
@@ -301,7 +310,7 @@ bool MvSurface::CopyRGBImageToSurface(const MvRGBImage& image, const char* maskF
   r.maskFile = maskFile;
   r.firstLoadFlag = false;
   r.lastLoadFlag = keyOnPixel00;
-  return r.surface && r.surface->LoadImageWithMask(&r.image, r.maskFile, keyOnPixel00);
+  return Loaded(r.surface && r.surface->LoadImageWithMask(&r.image, r.maskFile, keyOnPixel00));
 }
 
 // --- Naming, saving, cloning
@@ -367,15 +376,15 @@ void MvSurface::ReloadContents() {
   if (!s) return;
   if (!r.fileName.IsEmpty()) {
     if (!r.maskFile.IsEmpty()) {
-      s->LoadFileWithMask(r.fileName, r.maskFile, r.lastLoadFlag);
+      Loaded(s->LoadFileWithMask(r.fileName, r.maskFile, r.lastLoadFlag));
     } else {
-      s->LoadFile(r.fileName, r.firstLoadFlag, r.lastLoadFlag);
+      Loaded(s->LoadFile(r.fileName, r.firstLoadFlag, r.lastLoadFlag));
     }
   } else if (!r.image.IsEmpty()) {
     if (!r.maskFile.IsEmpty()) {
-      s->LoadImageWithMask(&r.image, r.maskFile, r.lastLoadFlag);
+      Loaded(s->LoadImageWithMask(&r.image, r.maskFile, r.lastLoadFlag));
     } else {
-      s->LoadImage(&r.image, r.firstLoadFlag, r.lastLoadFlag);
+      Loaded(s->LoadImage(&r.image, r.firstLoadFlag, r.lastLoadFlag));
     }
   } else {
     s->ResetContents();
