@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kernel_fixture.h"
-#include "vantor/backend.h"
+#include "null_backend.h"
 #include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
 
@@ -18,25 +18,12 @@ constexpr const char* k2DCreated = "Creating 2D engine\n";
 constexpr const char* k3DNoFactory = "RELEASE_DepthSurface.dll has no engine factory";
 
 // An engine with settable answers, standing for a started backend.
-class AnsweringEngine : public IENGINE {
+class AnsweringEngine : public vt::test::NullEngine {
  public:
   const char* version = "answering engine 3.1";
   bool music = true;
 
-  bool GetVideoMemory(std::uint32_t*, std::uint32_t*) override { return false; }
-  void Release() override {}
-  bool SetDisplayMode(int, int, int) override { return false; }
-  void RestoreDisplayMode() override {}
-  bool SupportsFullScreenGDIClipping() override { return false; }
   bool SupportsMusic() override { return music; }
-  void SyncWithGDI() override {}
-  bool FlippingSwapsBuffers() override { return false; }
-  bool UsesWindowedPrimary() override { return false; }
-  bool Initialize(int, int, int, bool, HWND) override { return false; }
-  bool CreateSurface(ISURFACE** out) override {
-    *out = nullptr;
-    return false;
-  }
   const char* GetVersionString() override { return version; }
 };
 

@@ -2,10 +2,8 @@
 // module; VT_SCRIPTED_KIND names which in the version text.
 #include "scripted_engine.h"
 
-#include "vantor/backend.h"
-#include "vantor/cstring.h"
+#include "null_backend.h"
 #include "vantor/module_exports.h"
-#include "vantor/mvstring.h"
 
 #ifndef VT_SCRIPTED_KIND
 #error "VT_SCRIPTED_KIND must name the engine type"
@@ -15,10 +13,13 @@ namespace {
 
 ScriptedEngineConfig config;
 
-// Remembers its size and whether it is lost; every other call succeeds without pixels.
-class ScriptedSurface : public ISURFACE {
+// Remembers its size and whether it is lost; every other operation succeeds without pixels.
+class ScriptedSurface : public vt::test::NullSurface {
  public:
-  ScriptedSurface() { ++config.liveSurfaces; }
+  ScriptedSurface() {
+    answer = true;
+    ++config.liveSurfaces;
+  }
 
   bool Restore() override {
     lost_ = false;
@@ -29,45 +30,10 @@ class ScriptedSurface : public ISURFACE {
     delete this;
   }
   void Discard() override { lost_ = true; }
-  void ResetContents() override {}
-  bool GetPixels(const RECT*, MvPixel*) override { return false; }
-  bool SetPixels(const MvColorPoint*, unsigned) override { return true; }
-  bool LoadFileWithMask(const char*, const char*, bool) override { return true; }
-  bool LoadFile(const char*, bool, bool) override { return true; }
-  bool LoadImageWithMask(const MvRGBImage*, const char*, bool) override { return true; }
-  bool LoadImage(const MvRGBImage*, bool, bool) override { return true; }
-  bool LoadAlphaMask(CString) override { return true; }
-  bool SetAlpha(int) override { return true; }
-  void OptimizeAlphaBlitting(int, int, unsigned long) override {}
-  bool Blt(ISURFACE*, const RECT*, const RECT*) override { return true; }
-  bool CopyRect(ISURFACE*, int, int, const RECT*) override { return true; }
-  bool BltFast(ISURFACE*, int, int, const RECT*) override { return true; }
-  bool BltTransform(ISURFACE*, const RECT*, const RECT*, MvTransform*) override { return true; }
-  bool BltBatch(ISURFACE*, const MvRegion&, const MvRegion&) override { return true; }
-  bool BltEffect(ISURFACE*, const RECT*, const RECT*, MvLightingEffect*) override { return true; }
-  void DrawRect(const RECT*, unsigned long, unsigned long) override {}
-  void Polygon(const POINT*, unsigned, unsigned long, unsigned long) override {}
-  void DrawFrame(const RECT*, unsigned long) override {}
   bool Flip() override { return !lost_; }
-  void WaitForFlipToComplete() override {}
-  void WaitForBlitToComplete() override {}
-  bool SetColorKeyFromPixel00() override { return true; }
-  bool SetColorKey(unsigned long) override { return true; }
-  bool RemoveColorKey() override { return true; }
-  unsigned long RawColorKey() override { return 0; }
-  bool CopyColorKey(ISURFACE*) override { return true; }
-  bool HasColorKey() override { return false; }
-  bool HasAlphaMask() override { return false; }
   int GetHeight() override { return height_; }
   int GetWidth() override { return width_; }
   bool IsLost() override { return lost_; }
-  bool GetDC(HDC& out) override {
-    out = nullptr;
-    return false;
-  }
-  bool ReleaseDC(HDC) override { return false; }
-  bool AttachClipper(HWND) override { return true; }
-  bool OutputToFile(MvString) override { return false; }
   bool Create(int width, int height) override {
     width_ = width;
     height_ = height;
@@ -89,7 +55,7 @@ class ScriptedSurface : public ISURFACE {
   bool lost_ = false;
 };
 
-class ScriptedEngine : public IENGINE {
+class ScriptedEngine : public vt::test::NullEngine {
  public:
   ScriptedEngine() {
     ++config.liveEngines;
@@ -115,8 +81,6 @@ class ScriptedEngine : public IENGINE {
   }
   void RestoreDisplayMode() override { config.calls.push_back("RestoreDisplayMode"); }
   bool SupportsFullScreenGDIClipping() override { return config.gdiClipping; }
-  bool SupportsMusic() override { return false; }
-  void SyncWithGDI() override {}
   bool FlippingSwapsBuffers() override { return config.flippingSwapsBuffers; }
   bool UsesWindowedPrimary() override { return config.windowedPrimary; }
   bool Initialize(int width, int height, int bits, bool windowed, HWND window) override {

@@ -1,5 +1,6 @@
 // A backend that draws nothing: it records every call with its arguments, in one log shared by the
-// engine and its surfaces, and answers what the test configures. Only for the surface tests.
+// engine and its surfaces, and answers what the test configures. For the surface and dialog tests,
+// which hand it to the kernel as its engine.
 #pragma once
 
 #include <functional>
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "vantor/backend.h"
+#include "null_backend.h"
 
 struct CallLog {
   std::vector<std::string> calls;
@@ -23,13 +24,14 @@ std::string Text(const RECT* rect);
 
 class RecordingEngine;
 
-class RecordingSurface : public ISURFACE {
+// Records every call, so it overrides every slot; `answer` (true here) is what every bool operation
+// not named below reports.
+class RecordingSurface : public vt::test::NullSurface {
  public:
   RecordingSurface(RecordingEngine& engine, int id);
   ~RecordingSurface() override = default;
 
   // Configurable state and answers.
-  bool answer = true;         // every bool operation not named below
   bool restoreAnswer = true;  // Restore
   bool lost = false;
   bool colorKey = false;
@@ -91,7 +93,9 @@ class RecordingSurface : public ISURFACE {
   std::string id_;
 };
 
-class RecordingEngine : public IENGINE {
+// Records its releases and the surfaces it makes; answers yes to a mode, a start and a flip that
+// swaps the windowed primary's buffers; the rest is the null engine's.
+class RecordingEngine : public vt::test::NullEngine {
  public:
   RecordingEngine() = default;
   ~RecordingEngine() override = default;
@@ -105,13 +109,8 @@ class RecordingEngine : public IENGINE {
   // The n-th surface made (1 = first); null when there is none.
   RecordingSurface* Surface(int n) const;
 
-  bool GetVideoMemory(std::uint32_t* total, std::uint32_t* free) override;
   void Release() override;
   bool SetDisplayMode(int width, int height, int bitsPerPixel) override;
-  void RestoreDisplayMode() override;
-  bool SupportsFullScreenGDIClipping() override;
-  bool SupportsMusic() override;
-  void SyncWithGDI() override;
   bool FlippingSwapsBuffers() override;
   bool UsesWindowedPrimary() override;
   bool Initialize(int width, int height, int bitsPerPixel, bool windowed, HWND window) override;

@@ -44,6 +44,7 @@ std::string Text(const RECT* r) {
 RecordingSurface::RecordingSurface(RecordingEngine& engine, int id)
     : engine_(engine), id_(std::to_string(id)) {
   id_.insert(0, 1, 'S');  // "S" + number; the operator+ form trips a GCC 12 false -Wrestrict
+  answer = true;
 }
 
 bool RecordingSurface::Answer(std::string call) {
@@ -196,16 +197,8 @@ RecordingSurface* RecordingEngine::Surface(int n) const {
   return n >= 1 && n <= static_cast<int>(surfaces.size()) ? surfaces[n - 1].get() : nullptr;
 }
 
-bool RecordingEngine::GetVideoMemory(std::uint32_t* total, std::uint32_t* free) {
-  *total = *free = 0;
-  return false;
-}
 void RecordingEngine::Release() { log.Add("E.Release"); }
 bool RecordingEngine::SetDisplayMode(int, int, int) { return true; }
-void RecordingEngine::RestoreDisplayMode() {}
-bool RecordingEngine::SupportsFullScreenGDIClipping() { return false; }
-bool RecordingEngine::SupportsMusic() { return false; }
-void RecordingEngine::SyncWithGDI() {}
 bool RecordingEngine::FlippingSwapsBuffers() { return true; }
 bool RecordingEngine::UsesWindowedPrimary() { return true; }
 bool RecordingEngine::Initialize(int, int, int, bool, HWND) { return true; }
