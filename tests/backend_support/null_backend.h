@@ -64,6 +64,7 @@ class NullSurface : public ISURFACE {
   bool OutputToFile(MvString) override { return false; }
   bool Create(int, int) override { return answer; }
   bool CreatePrimary(ISURFACE*) override { return answer; }
+  bool SetRawColorKey(unsigned long) override { return answer; }
 };
 
 // Has no display and makes no surfaces: every question answers no, every request fails.

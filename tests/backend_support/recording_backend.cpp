@@ -179,6 +179,10 @@ bool RecordingSurface::Create(int w, int h) {
   lost = false;
   return Answer("Create(" + std::to_string(w) + "," + std::to_string(h) + ")");
 }
+bool RecordingSurface::SetRawColorKey(unsigned long raw) {
+  return Answer("SetRawColorKey(" + std::to_string(raw) + ")");
+}
+
 bool RecordingSurface::CreatePrimary(ISURFACE* back) {
   width = engine_.screenWidth;
   height = engine_.screenHeight;

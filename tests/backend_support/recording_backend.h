@@ -84,6 +84,7 @@ class RecordingSurface : public vt::test::NullSurface {
   bool OutputToFile(MvString file) override;
   bool Create(int width, int height) override;
   bool CreatePrimary(ISURFACE* back) override;
+  bool SetRawColorKey(unsigned long raw) override;
 
  private:
   bool Answer(std::string call);

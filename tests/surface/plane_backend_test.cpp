@@ -169,6 +169,104 @@ TEST_P(PlaneBackendTest, ALoadOfAnotherSizeIsTheSurfacesSize) {
   }
 }
 
+// Every way a surface is rebuilt gives it back the key, mask and alpha it had, whoever set them:
+// after the owner repaints it, it draws exactly as before.
+TEST_P(PlaneBackendTest, ARebuiltSurfaceDrawsAsBefore) {
+  constexpr COLORREF kGrey = 0x808080;
+  std::vector<std::uint32_t> art(8 * 8, 0xFF2040C0), mask(8 * 8, 0xFFFFFFFF);
+  for (int i = 0; i < 8; ++i) mask[static_cast<std::size_t>(i)] = 0xFF000000;  // the top row transparent
+  const std::string file = (traceDir / "art.png").string();
+  const std::string maskFile = (traceDir / "art_mask.png").string();
+  ASSERT_TRUE(SaveImageFile(file.c_str(), art.data(), 8, 8, 8));
+  ASSERT_TRUE(SaveImageFile(maskFile.c_str(), mask.data(), 8, 8, 8));
+
+  // What the owner draws, and draws again from OnRestore; then how it is drawn.
+  const auto paint = [](MvSurface& s) {
+    s.Fill(kGreen, kGreen);
+    s.SetPixel(0, 0, kMagenta);
+    s.SetPixel(5, 5, kMagenta);
+  };
+  const struct {
+    const char* what;
+    void (*make)(MvSurface& s, const std::string& file, const std::string& mask);
+    bool drawnByHand;
+  } surfaces[] = {
+      {"drawn, keyed by colour, alpha",
+       [](MvSurface& s, const std::string&, const std::string&) { s.SetColorKey(kMagenta); s.SetAlpha(50); }, true},
+      {"drawn, keyed on pixel 00, mask file",
+       [](MvSurface& s, const std::string&, const std::string& m) {
+         s.SetColorKeyFromPixel00();
+         s.LoadAlphaMask(m.c_str());
+       },
+       true},
+      {"loaded, then keyed and alpha",
+       [](MvSurface& s, const std::string& f, const std::string&) {
+         s.CopyDIBToSurface(f.c_str(), false, false);
+         s.SetColorKey(0xC04020);
+         s.SetAlpha(30);
+       },
+       false},
+  };
+  const struct {
+    const char* how;
+    void (*rebuild)(MvSurface& s);
+  } rebuilds[] = {
+      {"display switch",
+       [](MvSurface&) {
+         VANTOR::DiscardAllSurfaces();
+         VANTOR::KernelState& k = VANTOR::Kernel();
+         k.primarySurface.CreatePrimary(&k.backBuffer);
+         VANTOR::RecreateLostSurfaces();
+       }},
+      {"restore after loss",
+       [](MvSurface&) {
+         VANTOR::DiscardAllSurfaces();
+         VANTOR::RestoreLostSurfaces();
+       }},
+      {"hide and show", [](MvSurface& s) { s.Hide(); s.Show(); }},
+      {"backend surfaces released",
+       [](MvSurface&) {
+         VANTOR::ReleaseAllSurfaces();
+         VANTOR::KernelState& k = VANTOR::Kernel();
+         k.primarySurface.CreatePrimary(&k.backBuffer);
+         VANTOR::RecreateLostSurfaces();
+       }},
+  };
+  // The surface drawn over grey, every pixel.
+  const auto look = [](const MvSurface& s) {
+    MvSurface ground;
+    EXPECT_TRUE(ground.Create(8, 8));
+    ground.Fill(kGrey, kGrey);
+    EXPECT_TRUE(ground.BltFast(s, 0, 0, nullptr));
+    std::vector<MvPixel> pixels(64);
+    EXPECT_TRUE(ground.GetPixels(CRect(0, 0, 8, 8), pixels.data()));
+    std::vector<std::uint32_t> raw;
+    for (const MvPixel& p : pixels) raw.push_back(p.raw);
+    return raw;
+  };
+  for (const auto& made : surfaces) {
+    for (const auto& r : rebuilds) {
+      SCOPED_TRACE(std::string(made.what) + ", " + r.how);
+      MvSurface s;
+      ASSERT_TRUE(s.Create(8, 8));
+      if (made.drawnByHand) paint(s);
+      made.make(s, file, maskFile);
+      const std::vector<std::uint32_t> before = look(s);
+      const bool keyed = s.HasColorKey();
+      const unsigned long key = s.RawColorKey();
+      const bool masked = s.HasAlphaMask();
+
+      r.rebuild(s);
+      ASSERT_FALSE(s.IsLost());
+      if (made.drawnByHand) paint(s);
+      EXPECT_EQ(s.HasColorKey(), keyed);
+      EXPECT_EQ(s.RawColorKey(), key);
+      EXPECT_EQ(s.HasAlphaMask(), masked);
+      EXPECT_EQ(look(s), before);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, PlaneBackendTest, ::testing::Values(16, 32),
                          [](const auto& info) { return std::to_string(info.param) + "bpp"; });
 

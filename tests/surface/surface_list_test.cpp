@@ -58,7 +58,9 @@ TEST_F(PassTest, RecreateReloadsFromTheRecordAndAppliesTheAlphaAgain) {
       {"image after a file", [&](MvSurface& s) { s.CopyDIBToSurface("ship.png", false, false); s.CopyRGBImageToSurface(image, false, true); },
        {"Create(40,20)", "LoadImage(" + imageName + ",false,true)"}, false},
       {"drawn by hand, alpha 50", [](MvSurface& s) { s.SetAlpha(50); },
-       {"Create(40,20)", "ResetContents"}, false},
+       {"Create(40,20)", "ResetContents", "SetAlpha(50)"}, false},
+      {"drawn by hand, keyed, with a mask", [](MvSurface& s) { s.SetColorKey(0xFF00FF); s.LoadAlphaMask("m.png"); },
+       {"Create(40,20)", "ResetContents", "LoadAlphaMask(\"m.png\")", "SetColorKey(FF00FF)"}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -228,7 +230,8 @@ TEST_F(PassTest, CloneCopiesThePixelsIntoASeparateSurface) {
     std::vector<std::string> calls;
   } cases[] = {
       {"plain", false, false, {"Create(40,20)", "CopyRect(SRC,0,0,(0,0,40,20))"}},
-      {"keyed", true, false, {"Create(40,20)", "CopyRect(SRC,0,0,(0,0,40,20))", "SetColorKeyFromPixel00"}},
+      {"keyed", true, false,
+       {"Create(40,20)", "CopyRect(SRC,0,0,(0,0,40,20))", "SetColorKeyFromPixel00", "RawColorKey"}},
       {"masked", false, true, {"Create(40,20)", "CopyRect(SRC,0,0,(0,0,40,20))", "LoadAlphaMask(\"m.png\")"}},
   };
   for (const auto& c : cases) {

@@ -138,6 +138,12 @@ bool PlaneSurface::SetColorKey(unsigned long colour) {
   return true;
 }
 
+bool PlaneSurface::SetRawColorKey(unsigned long raw) {
+  key_ = static_cast<std::uint32_t>(format_ == vt::PixelFormat::RGB565 ? raw & 0xFFFF : raw);
+  keyed_ = true;
+  return true;
+}
+
 bool PlaneSurface::SetColorKeyFromPixel00() {
   if (!Ready()) return false;
   const std::uint8_t* p = reinterpret_cast<const std::uint8_t*>(pixels_.data());

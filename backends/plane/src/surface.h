@@ -78,6 +78,7 @@ class PlaneSurface final : public ISURFACE {
   bool OutputToFile(MvString file) override;
   bool Create(int width, int height) override;
   bool CreatePrimary(ISURFACE* back) override;
+  bool SetRawColorKey(unsigned long raw) override;
 
   std::size_t BytesInUse() const { return pixels_.size() * sizeof(pixels_[0]) + mask_.size(); }
   SurfaceView View() const;

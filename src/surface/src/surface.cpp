@@ -198,18 +198,33 @@ bool MvSurface::SetPixel(int x, int y, unsigned long colour) {
 
 // --- Colour keys
 
+// Each change of the key is recorded, so that a rebuilt surface gets the same key back.
 bool MvSurface::SetColorKey(unsigned long colour) {
-  return ref_->surface && ref_->surface->SetColorKey(colour);
+  if (!ref_->surface || !ref_->surface->SetColorKey(colour)) return false;
+  ref_->keySource = PISURFACE::KeySource::Colour;
+  ref_->key = colour;
+  return true;
 }
 bool MvSurface::SetColorKeyFromPixel00() {
-  return ref_->surface && ref_->surface->SetColorKeyFromPixel00();
+  if (!ref_->surface || !ref_->surface->SetColorKeyFromPixel00()) return false;
+  ref_->keySource = PISURFACE::KeySource::Raw;
+  ref_->key = ref_->surface->RawColorKey();
+  return true;
 }
-bool MvSurface::RemoveColorKey() { return ref_->surface && ref_->surface->RemoveColorKey(); }
+bool MvSurface::RemoveColorKey() {
+  if (!ref_->surface || !ref_->surface->RemoveColorKey()) return false;
+  ref_->keySource = PISURFACE::KeySource::None;
+  return true;
+}
 unsigned long MvSurface::RawColorKey() const {
   return ref_->surface ? ref_->surface->RawColorKey() : 0;
 }
 bool MvSurface::CopyColorKey(const MvSurface& src) {
-  return ref_->surface && src.ref_->surface && ref_->surface->CopyColorKey(src.ref_->surface);
+  if (!ref_->surface || !src.ref_->surface || !ref_->surface->CopyColorKey(src.ref_->surface)) return false;
+  ref_->keySource = src.ref_->keySource == PISURFACE::KeySource::None ? PISURFACE::KeySource::None
+                                                                       : PISURFACE::KeySource::Raw;
+  ref_->key = src.ref_->surface->RawColorKey();
+  return true;
 }
 bool MvSurface::HasColorKey() const { return ref_->surface && ref_->surface->HasColorKey(); }
 
@@ -263,10 +278,12 @@ void MvSurface::Show() {
 // --- Loading
 
 // A load gives the surface the image's size: what the handle reports is the size of its pixels.
-bool MvSurface::Loaded(bool loaded) {
+// A key the load made from pixel (0, 0) is made again by every reload.
+bool MvSurface::Loaded(bool loaded, bool keyOnPixel00) {
   if (loaded) {
     ref_->width = ref_->surface->GetWidth();
     ref_->height = ref_->surface->GetHeight();
+    if (keyOnPixel00) ref_->keySource = PISURFACE::KeySource::Load;
   }
   return loaded;
 }
@@ -279,7 +296,7 @@ bool MvSurface::CopyDIBToSurface(const char* file, bool useAlpha, bool keyOnPixe
   r.firstLoadFlag = useAlpha;
   r.maskFile = "";
   r.lastLoadFlag = keyOnPixel00;
-  return Loaded(r.surface && r.surface->LoadFile(r.fileName, useAlpha, keyOnPixel00));
+  return Loaded(r.surface && r.surface->LoadFile(r.fileName, useAlpha, keyOnPixel00), keyOnPixel00);
 }
 
 bool MvSurface::CopyDIBToSurface(const char* file, const char* maskFile, bool keyOnPixel00) {
@@ -290,7 +307,7 @@ bool MvSurface::CopyDIBToSurface(const char* file, const char* maskFile, bool ke
   r.firstLoadFlag = false;
   r.maskFile = maskFile;
   r.lastLoadFlag = keyOnPixel00;
-  return Loaded(r.surface && r.surface->LoadFileWithMask(r.fileName, r.maskFile, keyOnPixel00));
+  return Loaded(r.surface && r.surface->LoadFileWithMask(r.fileName, r.maskFile, keyOnPixel00), keyOnPixel00);
 }
 
 bool MvSurface::CopyRGBImageToSurface(const MvRGBImage& image, bool useAlpha, bool keyOnPixel00) {
@@ -300,7 +317,7 @@ bool MvSurface::CopyRGBImageToSurface(const MvRGBImage& image, bool useAlpha, bo
   r.maskFile = "";
   r.firstLoadFlag = useAlpha;
   r.lastLoadFlag = keyOnPixel00;
-  return Loaded(r.surface && r.surface->LoadImage(&r.image, useAlpha, keyOnPixel00));
+  return Loaded(r.surface && r.surface->LoadImage(&r.image, useAlpha, keyOnPixel00), keyOnPixel00);
 }
 
 bool MvSurface::CopyRGBImageToSurface(const MvRGBImage& image, const char* maskFile, bool keyOnPixel00) {
@@ -310,7 +327,7 @@ bool MvSurface::CopyRGBImageToSurface(const MvRGBImage& image, const char* maskF
   r.maskFile = maskFile;
   r.firstLoadFlag = false;
   r.lastLoadFlag = keyOnPixel00;
-  return Loaded(r.surface && r.surface->LoadImageWithMask(&r.image, r.maskFile, keyOnPixel00));
+  return Loaded(r.surface && r.surface->LoadImageWithMask(&r.image, r.maskFile, keyOnPixel00), keyOnPixel00);
 }
 
 // --- Naming, saving, cloning
@@ -376,19 +393,27 @@ void MvSurface::ReloadContents() {
   if (!s) return;
   if (!r.fileName.IsEmpty()) {
     if (!r.maskFile.IsEmpty()) {
-      Loaded(s->LoadFileWithMask(r.fileName, r.maskFile, r.lastLoadFlag));
+      Loaded(s->LoadFileWithMask(r.fileName, r.maskFile, r.lastLoadFlag), false);
     } else {
-      Loaded(s->LoadFile(r.fileName, r.firstLoadFlag, r.lastLoadFlag));
+      Loaded(s->LoadFile(r.fileName, r.firstLoadFlag, r.lastLoadFlag), false);
     }
   } else if (!r.image.IsEmpty()) {
     if (!r.maskFile.IsEmpty()) {
-      Loaded(s->LoadImageWithMask(&r.image, r.maskFile, r.lastLoadFlag));
+      Loaded(s->LoadImageWithMask(&r.image, r.maskFile, r.lastLoadFlag), false);
     } else {
-      Loaded(s->LoadImage(&r.image, r.firstLoadFlag, r.lastLoadFlag));
+      Loaded(s->LoadImage(&r.image, r.firstLoadFlag, r.lastLoadFlag), false);
     }
   } else {
+    // Drawn by hand: the owner repaints the pixels, but how they are drawn stays.
     s->ResetContents();
-    return;
+    if (!r.maskFile.IsEmpty()) s->LoadAlphaMask(r.maskFile);
   }
+  RestoreKey();
   if (r.alpha != 0) SetAlpha(r.alpha);
+}
+
+void MvSurface::RestoreKey() {
+  const PISURFACE& r = *ref_;
+  if (r.keySource == PISURFACE::KeySource::Colour) r.surface->SetColorKey(r.key);
+  if (r.keySource == PISURFACE::KeySource::Raw) r.surface->SetRawColorKey(r.key);
 }

@@ -47,6 +47,8 @@ class ISURFACE {
   virtual void ResetContents() = 0;  // 4: pixels cleared to black, no key, no mask, no alpha
   virtual bool GetPixels(const RECT* rect, MvPixel* out) = 0;              // 5
   virtual bool SetPixels(const MvColorPoint* points, unsigned count) = 0;  // 6
+  // The loads replace the pixels (and the mask) and leave key and alpha as they were; useAlpha:
+  // the image's alpha channel becomes the mask, keyOnPixel00: pixel (0, 0)'s colour the key.
   virtual bool LoadFileWithMask(const char* file, const char* mask, bool keyOnPixel00) = 0;  // 7
   virtual bool LoadFile(const char* file, bool useAlpha, bool keyOnPixel00) = 0;              // 8
   virtual bool LoadImageWithMask(const MvRGBImage* image, const char* mask, bool keyOnPixel00) = 0;  // 9
@@ -85,6 +87,9 @@ class ISURFACE {
   virtual bool OutputToFile(MvString file) = 0;  // 39: PNG or BMP by the file's extension
   virtual bool Create(int width, int height) = 0;  // 40
   virtual bool CreatePrimary(ISURFACE* back) = 0;  // 41: back null: the window surface
+  // 42: the key in the surface's own format, as RawColorKey gave it (a rebuilt surface gets its
+  // key back exactly, whatever set it).
+  virtual bool SetRawColorKey(unsigned long raw) = 0;
 };
 
 class IENGINE {

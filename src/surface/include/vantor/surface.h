@@ -69,6 +69,12 @@ class PISURFACE : public REFS {
   bool lastLoadFlag = false;
   bool firstLoadFlag = false;
   int alpha = 0;  // the last percentage SetAlpha accepted; 0 = none
+  // The colour key as last set, given back after every rebuild: a colour (SetColorKey), a raw
+  // value read from the surface (keyed on its pixel (0, 0), or copied), or made by the load's own
+  // flag (which the reload repeats).
+  enum class KeySource : std::uint8_t { None, Colour, Raw, Load };
+  KeySource keySource = KeySource::None;
+  unsigned long key = 0;  // the colour (0x00BBGGRR) or the raw value
   int width = 0;
   int height = 0;
 };
@@ -207,7 +213,8 @@ class MvSurface {
 
  private:
   bool GiveBackend();  // an ISURFACE from the engine unless there is one
-  bool Loaded(bool loaded);  // after a load: takes the backend's size when it succeeded
+  bool Loaded(bool loaded, bool keyOnPixel00);  // after a load: what a successful one changed
+  void RestoreKey();  // after a rebuild: the recorded key again
   bool IsDisplaySurface() const;
 
   bool defined_ = false;
