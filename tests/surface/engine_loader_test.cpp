@@ -92,4 +92,47 @@ TEST_F(LoaderTest, ANewTypeReleasesEverySurfaceBeforeTheModuleGoes) {
   EXPECT_EQ(s.Record().fileName, "a.png");
 }
 
+// The kernel's engine never outlives its module, nor is it dropped unreleased when replaced.
+int releasesSeen = 0;
+bool releasedWhileLoaded = true;
+void CountRelease() {
+  ++releasesSeen;
+  releasedWhileLoaded = releasedWhileLoaded && GetModuleHandleA(kPlane) != nullptr;
+}
+
+TEST_F(LoaderTest, TheKernelsEngineIsReleasedBeforeItIsReplacedOrItsModuleGoes) {
+  VANTOR::KernelState& k = VANTOR::Kernel();
+  const struct {
+    const char* what;
+    std::uint32_t nextType;
+    bool moduleStays;
+  } cases[] = {
+      {"the same type again", 0, true},
+      {"another type", 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    IENGINE* const recording = k.pEngine;
+    k.pEngine = nullptr;
+    ASSERT_TRUE(VANTOR::LoadEngine(0, &k.pEngine));
+    const auto hook = reinterpret_cast<void (*)(void (*)())>(
+        GetProcAddress(GetModuleHandleA(kPlane), "vt_on_engine_release"));
+    ASSERT_NE(hook, nullptr);
+    hook(&CountRelease);
+    releasesSeen = 0;
+    releasedWhileLoaded = true;
+
+    VANTOR::LoadEngine(c.nextType, &k.pEngine);
+    EXPECT_EQ(releasesSeen, 1);
+    EXPECT_TRUE(releasedWhileLoaded);
+    EXPECT_EQ(GetModuleHandleA(kPlane) != nullptr, c.moduleStays);
+    EXPECT_EQ(k.pEngine != nullptr, c.moduleStays);
+    if (c.moduleStays) {
+      hook(nullptr);
+      VANTOR::UnloadEngineModule();  // releases the engine too
+    }
+    k.pEngine = recording;
+  }
+}
+
 }  // namespace

@@ -61,7 +61,8 @@ void ReleaseEngine() {
 void UnloadEngineModule() {
   KernelState& k = Kernel();
   if (k.engineModule) {
-    ReleaseAllSurfaces();  // no ISURFACE may outlive the code behind it
+    ReleaseAllSurfaces();  // no ISURFACE may outlive the code behind it,
+    ReleaseEngine();       // nor the engine
     FreeLibrary(k.engineModule);
   }
   k.engineModule = nullptr;
@@ -69,12 +70,13 @@ void UnloadEngineModule() {
 }
 
 bool LoadEngine(std::uint32_t type, IENGINE** out) {
+  KernelState& k = Kernel();
+  if (out == &k.pEngine) ReleaseEngine();  // the kernel's engine, about to be replaced, goes first
   if (out) *out = nullptr;
   if (!out || (type != ENGINE_2D && type != ENGINE_3D)) {
     DebugTrace("WARNING: LoadEngine: no engine of type %u\n", static_cast<unsigned>(type));
     return false;
   }
-  KernelState& k = Kernel();
   if (type != k.engineType || !k.engineModule) {
     UnloadEngineModule();
     if (!LoadModule(k, type)) return false;
