@@ -245,3 +245,63 @@ TEST(PixelOpLists, NestedListAppliesThroughInnerElement) {
 }
 
 }  // namespace
+
+// An operation destroyed while lists still hold it leaves all of them, and their users hear of it
+// as of a Remove; the lists go on working (the sanitizer build sees any read of the freed one).
+TEST(PixelOpLists, DestroyedElementsLeaveEveryListThatHeldThem) {
+  const struct {
+    const char* what;
+    int copies;          // how often the doomed operation is an element of the first list
+    bool secondList;     // a second list holds it too
+    bool removedOnce;    // one copy was removed before the end, another stays
+  } cases[] = {
+      {"in one list", 1, false, false},
+      {"twice in one list", 2, false, false},
+      {"in two lists", 1, true, false},
+      {"a copy left after a Remove", 2, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MvTransform kept(CRect(0, 0, 10, 10));
+    MvTransformList first;
+    MvTransformList second;
+    Listener users;
+    first.Notify(&users, true);
+    auto* doomed = new MvTransform(CRect(20, 0, 30, 10));
+    first.AddBack(&kept);
+    for (int i = 0; i < c.copies; ++i) first.AddBack(doomed);
+    if (c.secondList) second.AddBack(doomed);
+    if (c.removedOnce) first.Remove(doomed);
+    first.Update();
+    users.heard.clear();
+
+    delete doomed;
+    EXPECT_EQ(Elements(first), (std::vector<PIXEL_OP<CPoint>*>{&kept}));
+    EXPECT_EQ(second.count, 0u);
+    EXPECT_TRUE(first.changed);
+    ASSERT_EQ(users.heard.size(), 1u);
+    EXPECT_EQ(users.heard[0].code, 0);
+    first.Translate(3, 0, false);
+    first.Update();
+    EXPECT_EQ(first.Bounds(), MvRect(3, 0, 13, 10));
+  }
+}
+
+// Inner lists are operations too; and a list that goes first leaves its elements none the worse.
+TEST(PixelOpLists, ListsAndElementsMayGoInEitherOrder) {
+  MvTransformList outer;
+  auto* inner = new MvTransformList;
+  MvTransform a(CRect(0, 0, 10, 10));
+  inner->AddBack(&a);
+  outer.AddBack(inner);
+  outer.AddBack(&a);
+  delete inner;
+  EXPECT_EQ(Elements(outer), (std::vector<PIXEL_OP<CPoint>*>{&a}));
+  {
+    MvTransformList brief;
+    brief.AddBack(&a);
+  }
+  a.Translate(1, 1, false);  // the gone list hears nothing, and nothing reads it
+  outer.Remove(&a);
+  EXPECT_EQ(outer.count, 0u);
+}

@@ -10,12 +10,20 @@
 //   source pixel is shown at (x, y); *result = 0; true when the pixel was moved.
 // Lighting effect (T = int): colour is the blitted pixel as 0x00BBGGRR; the lit colour (0x00BBGGRR)
 //   goes to *result and the light level in percent (100 = unchanged) to value; true when changed.
+//
+// An operation knows the lists that hold it, apart from who observes it, so that its destruction
+// takes it out of every one of them: no list ever holds an operation that is gone.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "vantor/base.h"
+
+template <class T>
+class PIXEL_OP_LIST;
 
 template <class T>
 class PIXEL_OP : public MvRect, public MvEvent {
@@ -30,7 +38,9 @@ class PIXEL_OP : public MvRect, public MvEvent {
   explicit PIXEL_OP(const RECT& area) : MvRect(area) {}
   // OnNotify (slot 0) and the destructor (slot 1) come from MvEvent; the order below is part of
   // the layout the backend modules are built against.
-  ~PIXEL_OP() override = default;
+  ~PIXEL_OP() override {
+    while (!holders_.empty()) holders_.back()->Forget(this);
+  }
 
   virtual void Update() {
     region = MvRegion(Bounds().Subtract(MvRect()));
@@ -59,6 +69,10 @@ class PIXEL_OP : public MvRect, public MvEvent {
 
   MvRect& Bounds() { return *this; }
   const MvRect& Bounds() const { return *this; }
+
+ private:
+  friend class PIXEL_OP_LIST<T>;
+  std::vector<PIXEL_OP_LIST<T>*> holders_;  // the lists that hold this operation, each once
 };
 
 template <class T>
@@ -74,7 +88,10 @@ class PIXEL_OP_LIST : public virtual PIXEL_OP<T> {
   PIXEL_OP_LIST() = default;
   PIXEL_OP_LIST(const PIXEL_OP_LIST&) = delete;
   PIXEL_OP_LIST& operator=(const PIXEL_OP_LIST&) = delete;
-  ~PIXEL_OP_LIST() override { delete[] ops; }
+  ~PIXEL_OP_LIST() override {
+    for (std::uint32_t i = 0; i < count; ++i) Unhold(ops[i]);
+    delete[] ops;
+  }
 
   void OnNotify(MvEvent* /*source*/, int code) override {
     this->changed = true;
@@ -163,6 +180,7 @@ class PIXEL_OP_LIST : public virtual PIXEL_OP<T> {
     if (at < count) {
       std::memmove(ops + at, ops + at + 1, (count - at - 1) * sizeof(*ops));
       --count;
+      if (!Contains(op)) Unhold(op);
     }
     Changed();
   }
@@ -171,7 +189,11 @@ class PIXEL_OP_LIST : public virtual PIXEL_OP<T> {
     if (!op) return;
     if (old) old->Notify(this, false);
     const std::uint32_t at = IndexOf(old);
-    if (at < count) ops[at] = op;
+    if (at < count) {
+      ops[at] = op;
+      Hold(op);
+      if (!Contains(old)) Unhold(old);
+    }
     op->Notify(this, true);
     Changed();
   }
@@ -190,7 +212,29 @@ class PIXEL_OP_LIST : public virtual PIXEL_OP<T> {
 
   void Added(PIXEL_OP<T>* op) {
     ++count;
+    Hold(op);
     op->Notify(this, true);
+    Changed();
+  }
+
+  // The element knows this list holds it (once, however often it is an element).
+  void Hold(PIXEL_OP<T>* op) {
+    std::vector<PIXEL_OP_LIST*>& holders = op->holders_;
+    if (std::find(holders.begin(), holders.end(), this) == holders.end()) holders.push_back(this);
+  }
+
+  void Unhold(PIXEL_OP<T>* op) { std::erase(op->holders_, this); }
+
+  // An element is being destroyed: every place it holds goes, and the list's users hear of it as
+  // of a Remove. (Its links as an observed object go with its MvEvent part.)
+  friend class PIXEL_OP<T>;
+  void Forget(PIXEL_OP<T>* going) {
+    Unhold(going);
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      if (ops[i] != going) ops[kept++] = ops[i];
+    }
+    count = kept;
     Changed();
   }
 
