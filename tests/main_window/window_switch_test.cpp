@@ -3,7 +3,9 @@
 // windowed window tells the game where its picture went.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "main_window_fixture.h"
@@ -68,6 +70,60 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{"MaximiseWindowed", true, Gesture::Maximise, true},
                       SwitchCase{"AltEnterOffFullScreen", false, Gesture::AltEnter, false},
                       SwitchCase{"AltEnterOffWindowed", true, Gesture::AltEnter, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// One switch per press of Alt-Enter, however the keys arrive around the switch; afterwards the
+// keyboard is the game's again.
+struct KeySequenceCase {
+  const char* name;
+  std::vector<std::pair<int, std::function<void()>>> script;  // frame, what the player does
+  int switches;
+};
+
+void AltDown() { vt::headless::KeyDown(VK_MENU); }
+void AltUp() { vt::headless::KeyUp(VK_MENU); }
+void EnterDown() { vt::headless::KeyDown(VK_RETURN); }  // again while down: the key repeats
+void EnterUp() { vt::headless::KeyUp(VK_RETURN); }
+void AltEnter() {
+  AltDown();
+  EnterDown();
+  EnterUp();
+  AltUp();
+}
+
+class KeySequenceTest : public MainWindowTest, public ::testing::WithParamInterface<KeySequenceCase> {};
+
+TEST_P(KeySequenceTest, SwitchesOncePerPressAndTheKeysReachTheGameAfterwards) {
+  const KeySequenceCase& c = GetParam();
+  StartGame(true);
+  RunLoop(40, [&](TestGame& g) {
+    for (const auto& [frame, step] : c.script) {
+      if (g.frames == frame) step();
+    }
+    if (g.frames == 30) {
+      g.hooks.clear();
+      AltDown();  // Alt alone switches nothing
+      AltUp();
+      vt::headless::PressKey(VK_LEFT);
+      vt::headless::PressKey(VK_ESCAPE);
+    }
+  });
+  EXPECT_EQ(game->Count("OnRestore 1"), 0) << "Alt alone switched";
+  EXPECT_EQ(Keys(game->hooks), (std::vector<std::string>{KeyHook(VANTOR::VirtualKey(VK_LEFT)), KeyHook(27)}));
+  EXPECT_EQ(VANTOR::Windowed(), c.switches % 2 == 0);
+  EXPECT_FALSE(VANTOR::Kernel().modeSwitchPending);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, KeySequenceTest,
+    ::testing::Values(
+        KeySequenceCase{"PressAndRelease", {{2, AltEnter}}, 1},
+        KeySequenceCase{"EnterHeldAndRepeating", {{2, AltDown}, {2, EnterDown}, {4, EnterDown}, {6, EnterDown},
+                                                  {8, EnterDown}, {10, EnterUp}, {10, AltUp}}, 1},
+        KeySequenceCase{"ReleasesAfterTheSwitch", {{2, AltDown}, {2, EnterDown}, {5, EnterUp}, {7, AltUp}}, 1},
+        KeySequenceCase{"AltHeldEnterTwice", {{2, AltDown}, {2, EnterDown}, {3, EnterUp}, {6, EnterDown},
+                                              {7, EnterUp}, {8, AltUp}}, 2},
+        KeySequenceCase{"ThreeSwitches", {{2, AltEnter}, {8, AltEnter}, {14, AltEnter}}, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, MaximiseWithTheSwitchOffMaximisesTheWindow) {

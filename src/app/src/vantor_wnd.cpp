@@ -37,6 +37,7 @@ using VANTOR::MainWindowState;
 
 constexpr UINT kAppMessageFirst = 0x8000;
 constexpr UINT kAppMessageLast = 0xBFFF;
+constexpr std::uint32_t kPreviousKeyState = 1u << 30;  // of a key message's lParam: the key was down
 
 // The keys that reach the game from WM_KEYDOWN; every other key arrives as its character.
 bool IsNavigationKey(WPARAM key) {
@@ -52,9 +53,12 @@ bool IsNavigationKey(WPARAM key) {
 // The application that hears the input; null while there is none or input is ignored.
 MvVantorApp* InputTarget() { return Kernel().ignoreInput ? nullptr : VANTOR::AttachedGame(); }
 
-bool AsksForSwitch(UINT message, WPARAM wParam) {
+// The maximise command, or a system key pressed (not repeated: one switch per press) while Enter
+// is down.
+bool AsksForSwitch(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SYSCOMMAND) return (wParam & 0xFFF0) == SC_MAXIMIZE;
-  return (GetKeyState(VK_RETURN) & 0x8000) != 0;
+  const bool repeated = (static_cast<std::uint32_t>(lParam) & kPreviousKeyState) != 0;
+  return !repeated && (GetKeyState(VK_RETURN) & 0x8000) != 0;
 }
 
 unsigned long Address(const void* object) {
@@ -118,7 +122,7 @@ LRESULT VantorWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_SYSKEYDOWN:
     case WM_SYSCOMMAND:
-      if (AsksForSwitch(message, wParam) && k.altEnterEnabled && !k.replacingWindow) {
+      if (AsksForSwitch(message, wParam, lParam) && k.altEnterEnabled && !k.replacingWindow) {
         k.modeSwitchPending = true;
         k.modeSwitchTarget = !k.bWindowed;
         return 0;
