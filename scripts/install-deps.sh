@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fluid-soundfont-gm
   libjpeg-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   libx11-dev libxtst-dev xvfb xauth x11-utils

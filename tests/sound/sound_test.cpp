@@ -16,6 +16,7 @@
 #include "vantor/mvmidi.h"
 #include "vantor/mvsoundapp.h"
 #include "vantor/mvwave.h"
+#include "vantor/platform.h"
 
 namespace {
 
@@ -236,6 +237,32 @@ TEST_F(SoundTest, MidiPlaysWhereTheMixerCan) {
   MvMidi music;
   const bool loaded = music.Load(WriteFile(vt::test::ScratchDir() / "tune.mid", midi).c_str());
   EXPECT_EQ(music.Play(), loaded);  // no instruments here means no music, never a crash
+}
+
+// A MIDI music that cannot be heard for want of instruments says so, naming what is missing.
+TEST_F(SoundTest, SilentMidiWarnsWhatIsMissing) {
+  const Bytes midi = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
+                      'M', 'T', 'r', 'k', 0, 0, 0, 12, 0, 0x90, 60, 100, 96, 0x80, 60, 0, 0, 0xFF, 0x2F, 0};
+  const std::filesystem::path scratch = vt::test::ScratchDir();  // a fresh folder on every call
+  const std::string tune = WriteFile(scratch / "tune.mid", midi);
+  const std::string missing = (scratch / "no-such-font.sf2").string();
+  setenv("SDL_SOUNDFONTS", missing.c_str(), 1);
+  Open();
+  vt::Warn("%s", "before");
+  MvMidi music;
+  music.Load(tune.c_str());  // loaded or refused, the music cannot be heard
+  EXPECT_NE(vt::LastWarning().find("the MIDI music " + tune + " cannot be heard"), std::string::npos)
+      << vt::LastWarning();
+  EXPECT_NE(vt::LastWarning().find(missing), std::string::npos) << vt::LastWarning();
+  unsetenv("SDL_SOUNDFONTS");
+
+  // The soundfont the install script brings is found without being named.
+  MvWave::Uninit();
+  if (!std::filesystem::exists("/usr/share/sounds/sf2/FluidR3_GM.sf2")) GTEST_SKIP() << "no soundfont installed";
+  Open();
+  vt::Warn("%s", "before");
+  music.Load(tune.c_str());
+  EXPECT_EQ(vt::LastWarning(), "before");
 }
 
 TEST_F(SoundTest, SoundFilenameAndQueries) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "soundfont.h"
 #include "vantor/mvmidi.h"
 #include "vantor/mvwave.h"
 #include "vantor/platform.h"
@@ -53,6 +54,7 @@ bool OpenDevice() {
   }
   // Decoders that are missing only make their files fail to load.
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MID);
+  ChooseSoundFonts();
   Mix_AllocateChannels(kMixChannels);
   // The mixer marks a paused channel with the tick count of the pause, so a pause in SDL's first
   // millisecond would not hold; let that millisecond pass once, here.

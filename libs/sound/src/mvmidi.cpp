@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio_device.h"
+#include "soundfont.h"
 #include "vantor/platform.h"
 
 namespace {
@@ -37,6 +38,7 @@ bool MvMidi::Load(const char* file) {
   Free();
   if (!file || !vt::sound::DeviceOpen()) return false;
   music_ = Mix_LoadMUS(vt::NativePath(file).c_str());
+  vt::sound::CheckInstruments(file, music_);
   return music_ != nullptr;
 }
 
