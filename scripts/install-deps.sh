@@ -9,7 +9,7 @@ packages=(
   fonts-dejavu-core fluid-soundfont-gm
   libjpeg-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
-  libx11-dev libxtst-dev xvfb xauth x11-utils
+  libx11-dev libxtst-dev xvfb xauth x11-utils time
 )
 
 missing=()
