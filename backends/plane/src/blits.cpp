@@ -38,11 +38,10 @@ struct Snapshot {
   int dy = 0;
 
   Snapshot(const SurfaceView& from, const RECT& area) {
-    const int bpp = from.format == vt::PixelFormat::RGB565 ? 2 : 4;
     view = from;
     view.width = area.right - area.left;
     view.height = area.bottom - area.top;
-    view.pitch = view.width * bpp;
+    view.pitch = view.width * vt::BytesPerPixel(from.format);
     pixels.resize(static_cast<std::size_t>(view.pitch) * view.height);
     for (int y = 0; y < view.height; ++y) {
       std::memcpy(pixels.data() + static_cast<std::size_t>(y) * view.pitch, px::At(from, area.left, area.top + y),

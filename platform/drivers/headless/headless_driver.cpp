@@ -368,15 +368,15 @@ bool SaveFramePng(const Frame& frame, const std::string& path) {
 }
 
 bool SaveFramePng(const FrameView& frame, const std::string& path) {
-  int bytes = frame.format == PixelFormat::RGB565 ? 2 : 4;
-  if (!frame.pixels || frame.width <= 0 || frame.height <= 0 || frame.pitch < frame.width * bytes) {
+  if (!ValidFrame(frame)) {
     std::fprintf(stderr, "headless: cannot save %s: the frame is empty\n", path.c_str());
     return false;
   }
   Uint32 format = frame.format == PixelFormat::RGB565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
   // SDL only reads the pixels here; the surface does not outlive this call.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(frame.pixels), frame.width, frame.height,
-                                                            bytes * 8, frame.pitch, format);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(frame.pixels), frame.width,
+                                                            frame.height, BytesPerPixel(frame.format) * 8,
+                                                            frame.pitch, format);
   return SaveSurface(surface, path);
 }
 

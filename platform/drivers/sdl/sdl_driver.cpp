@@ -26,8 +26,6 @@ namespace {
 // user moving the window.
 constexpr size_t kMaxMoveEchoes = 8;
 
-int BytesPerPixel(PixelFormat format) { return format == PixelFormat::RGB565 ? 2 : 4; }
-
 Uint32 TextureFormat(PixelFormat format) {
   return format == PixelFormat::RGB565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
 }
@@ -217,11 +215,8 @@ class SdlDriver final : public Driver {
 
   void Present(HWND hwnd, const FrameView& frame) override {
     Mirror* m = Find(hwnd);
-    int bpp = BytesPerPixel(frame.format);
-    if (!m || !frame.pixels || frame.width <= 0 || frame.height <= 0 || frame.pitch < frame.width * bpp) {
-      return;
-    }
-    size_t row = static_cast<size_t>(frame.width) * bpp;
+    if (!m || !ValidFrame(frame)) return;
+    size_t row = static_cast<size_t>(frame.width) * BytesPerPixel(frame.format);
     m->frame.resize(row * frame.height);
     const auto* src = static_cast<const std::uint8_t*>(frame.pixels);
     for (int y = 0; y < frame.height; ++y) {

@@ -42,8 +42,6 @@ std::vector<vt::DisplayMode> ModeList() {
   return modes;
 }
 
-int BytesPerPixel(vt::PixelFormat format) { return format == vt::PixelFormat::RGB565 ? 2 : 4; }
-
 }  // namespace
 
 int GetSystemMetrics(int index) {
@@ -196,7 +194,7 @@ namespace vt {
 
 bool PresentFrame(HWND hwnd, const FrameView& frame) {
   if (!core::FindOrFail(hwnd)) return false;
-  if (!frame.pixels || frame.width <= 0 || frame.height <= 0 || frame.pitch < frame.width * BytesPerPixel(frame.format)) {
+  if (!ValidFrame(frame)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }

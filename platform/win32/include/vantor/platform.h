@@ -39,6 +39,14 @@ enum class PixelFormat : std::uint8_t {
   RGB565,    // 16 bits per pixel
   XRGB8888,  // 32 bits per pixel, blue in the low byte
 };
+// The bytes one pixel takes; 0 for a value that names no format.
+constexpr int BytesPerPixel(PixelFormat format) {
+  switch (format) {
+    case PixelFormat::RGB565: return 2;
+    case PixelFormat::XRGB8888: return 4;
+  }
+  return 0;
+}
 struct FrameView {
   const void* pixels = nullptr;
   int width = 0;
@@ -46,8 +54,15 @@ struct FrameView {
   int pitch = 0;  // bytes per row
   PixelFormat format = PixelFormat::XRGB8888;
 };
+// A frame that can be read: pixels, a positive size, a known format and rows at least a row of
+// pixels apart.
+constexpr bool ValidFrame(const FrameView& frame) {
+  const int bpp = BytesPerPixel(frame.format);
+  return frame.pixels && frame.width > 0 && frame.height > 0 && bpp > 0 &&
+         std::int64_t{frame.pitch} >= std::int64_t{frame.width} * bpp;
+}
 // Shows the frame in the client area of hwnd (scaled to it where the sizes differ). False for a
-// window that does not exist or an empty frame.
+// window that does not exist or a frame that is not valid.
 bool PresentFrame(HWND hwnd, const FrameView& frame);
 
 // ---------------------------------------------------------------------------------------------
