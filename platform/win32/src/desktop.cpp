@@ -1,5 +1,5 @@
 // The desktop as the program sees it: system metrics, display settings and devices, the cursor,
-// the key state, beeps and boxes, frames handed to the screen, and the last-error value.
+// the key state, beeps and boxes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
@@ -12,8 +12,6 @@
 using namespace vt::core;
 
 namespace {
-
-DWORD lastError = 0;
 
 bool ValidDepth(int bits) { return bits == 8 || bits == 16 || bits == 24 || bits == 32; }
 
@@ -187,20 +185,7 @@ int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
   return IDOK;
 }
 
-DWORD GetLastError() { return lastError; }
-void SetLastError(DWORD error) { lastError = error; }
-
 namespace vt {
-
-bool PresentFrame(HWND hwnd, const FrameView& frame) {
-  if (!core::FindOrFail(hwnd)) return false;
-  if (!ValidFrame(frame)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return false;
-  }
-  CurrentDriver().Present(hwnd, frame);
-  return true;
-}
 
 void ShowWarningBox(const char* caption, const char* text) {
   CurrentDriver().ShowWarningBox(caption ? caption : "", text ? text : "");
