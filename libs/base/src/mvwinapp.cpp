@@ -5,7 +5,7 @@
 #include <string>
 
 #include "vantor/cwnd.h"
-#include "vantor/mvutil.h"
+#include "vantor/mvpaths.h"
 #include "vantor/platform.h"
 
 namespace {
