@@ -1,6 +1,7 @@
-// Blits between surfaces: clipping to both surfaces, scaling, batches, transforms and lighting
-// effects. The bulk copies go to the kernels (raster.h); what must look at each pixel on its own
-// (scaled clipping, pixel operations) goes through pixel.h.
+// The plane surface's blit operations (Blt, BltFast, CopyRect, BltBatch, BltTransform, BltEffect):
+// clipping to both surfaces, scaling, batches, transforms and lighting effects. The bulk copies go
+// to the kernels (raster.h); what must look at each pixel on its own (scaled clipping, pixel
+// operations) goes through pixel.h.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
