@@ -233,6 +233,7 @@ TEST_F(FrameTest, BadFramesAreRefusedForShowingAndSaving) {
       {"row beyond int", FrameView{px, 0x40000000, 1, 8, PixelFormat::XRGB8888}},
   };
   const std::string png = (ScratchDir() / "bad.png").string();
+  ReportCatcher reports;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SetLastError(0);
@@ -242,6 +243,20 @@ TEST_F(FrameTest, BadFramesAreRefusedForShowingAndSaving) {
   }
   EXPECT_EQ(headless::FrameCount(), 0u);
   EXPECT_FALSE(std::filesystem::exists(png));
+  EXPECT_EQ(reports.Lines().size(), std::size(cases));
+  EXPECT_TRUE(reports.Heard("cannot save " + png));
+}
+
+TEST_F(FrameTest, FileThatCannotBeWrittenSaysWhy) {
+  ASSERT_TRUE(Present(0x00FF8000u));
+  const std::filesystem::path file = ScratchDir() / "file";
+  std::ofstream(file) << "not a folder";
+  const std::string png = (file / "frame.png").string();
+  ReportCatcher reports;
+  SetLastError(0);
+  EXPECT_FALSE(headless::SaveFramePng(*headless::LastFrame(), png));
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_PATH_NOT_FOUND});
+  EXPECT_TRUE(reports.Heard("cannot save " + png)) << testing::PrintToString(reports.Lines());
 }
 
 std::uint32_t BigEndian(const unsigned char* p) {

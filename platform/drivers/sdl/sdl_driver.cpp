@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -178,13 +177,15 @@ class SdlDriver final : public Driver {
     const RECT& c = window.clientRect;
     m->window = SDL_CreateWindow(window.title.c_str(), c.left, c.top, Width(c), Height(c), flags);
     if (!m->window) {
-      std::fprintf(stderr, "vantor: cannot open a window: %s\n", SDL_GetError());
+      Warn("sdl: cannot open a window: %s", SDL_GetError());
+      SetLastError(ERROR_GEN_FAILURE);
       return;
     }
     m->renderer = SDL_CreateRenderer(m->window, -1, SDL_RENDERER_ACCELERATED);
     if (!m->renderer) m->renderer = SDL_CreateRenderer(m->window, -1, SDL_RENDERER_SOFTWARE);
     if (!m->renderer) {
-      std::fprintf(stderr, "vantor: cannot draw in a window: %s\n", SDL_GetError());
+      Warn("sdl: cannot draw in a window: %s", SDL_GetError());
+      SetLastError(ERROR_GEN_FAILURE);
       return;
     }
     m->state = window;
@@ -276,7 +277,7 @@ class SdlDriver final : public Driver {
     Mirror* owner = Find(activeHwnd_);
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption ? caption : "", text ? text : "",
                                  owner ? owner->window : nullptr) != 0) {
-      std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+      TellUser("%s: %s", caption ? caption : "", text ? text : "");  // no box: the terminal shows it
     }
   }
 
@@ -649,7 +650,10 @@ std::unique_ptr<Driver> CreateSdlDriver() {
   // A click that activates a window reaches it too, as the Win32 layer expects.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   static bool videoUp = false;
-  if (!videoUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (!videoUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Warn("sdl: cannot start the video: %s", SDL_GetError());
+    return nullptr;
+  }
   videoUp = true;
   return std::make_unique<SdlDriver>();
 }

@@ -23,7 +23,8 @@ void SetVirtualTime(DWORD milliseconds);
 // Driver. The desktop behind the Win32 layer: "headless" (simulated, for tests and servers) or
 // "sdl" (a real window). Chosen at the first platform call from VANTOR_DRIVER, else "sdl" where a
 // display exists and "headless" otherwise. SelectDriver replaces the driver (tests call it first);
-// it answers false for an unknown name or a driver that cannot start, keeping the current one.
+// it answers false for an unknown name (last error ERROR_INVALID_PARAMETER) or a driver that
+// cannot start (ERROR_GEN_FAILURE), keeping the current one.
 // ---------------------------------------------------------------------------------------------
 bool SelectDriver(std::string_view name);
 const char* DriverName();
@@ -116,7 +117,7 @@ void ShowWarningBox(const char* caption, const char* text);
 // through TellUser, which writes the line to standard error.
 // ---------------------------------------------------------------------------------------------
 using ReportSink = void (*)(const char* line);
-void SetReportSink(ReportSink sink);  // null: keep reports only
+ReportSink SetReportSink(ReportSink sink);  // null: keep reports only; answers the sink it replaces
 void Warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string LastWarning();  // the last line given to Warn, without the prefix; empty when none
 void TellUser(const char* format, ...) __attribute__((format(printf, 1, 2)));
