@@ -21,10 +21,10 @@
 namespace {
 
 using plane::blit::AlphaMask;
-using plane::blit::BytesPerPixel;
 using plane::blit::Pixels;
 using plane::blit::Source;
 using plane::blit::SpanTable;
+using vt::BytesPerPixel;
 using vt::PixelFormat;
 
 using Clock = std::chrono::steady_clock;

@@ -9,7 +9,7 @@
 #include "test_support.h"
 #include "vantor/cwnd.h"
 #include "vantor/headless.h"
-#include "vantor/mvutil.h"
+#include "vantor/mvwarning.h"
 #include "vantor/mvwinapp.h"
 #include "vantor/platform.h"
 

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "test_support.h"
-#include "vantor/mvutil.h"
+#include "vantor/mvmath.h"
+#include "vantor/mvmessages.h"
+#include "vantor/mvmouse.h"
+#include "vantor/mvpaths.h"
 
 namespace {
 

@@ -270,10 +270,13 @@ TEST_F(DialogTest, TemplateFromTheCurrentModuleResources) {
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_TRUE(script.AllRan());
 
-  ::testing::internal::CaptureStderr();
-  CDialog missing(999, &game);
-  EXPECT_EQ(missing.DoModal(), -1);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("999"), std::string::npos);
+  {
+    vt::test::ReportCatcher reports;
+    CDialog missing(999, &game);
+    EXPECT_EQ(missing.DoModal(), -1);
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_RESOURCE_NAME_NOT_FOUND});
+    EXPECT_TRUE(reports.Heard("template 999")) << testing::PrintToString(reports.Lines());
+  }
 
   // Another module's state looks among that module's resources only.
   vt::fw::ModuleState other{GetModuleHandleA("libvantor_framework.so"), "framework"};
@@ -293,9 +296,10 @@ TEST_F(DialogTest, BadTemplateFailsWithoutLeavingAnything) {
                                    {{IDOK, "BUTTON", BS_DEFPUSHBUTTON, 10, 10, 40, 14, "OK"},
                                     {7, "NoSuchControl", 0, 10, 30, 40, 14, ""}}};
   NameDialog dlg(&game, &bad);
-  ::testing::internal::CaptureStderr();
+  vt::test::ReportCatcher reports;
   EXPECT_EQ(dlg.DoModal(), -1);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("NoSuchControl"), std::string::npos);
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_CANNOT_FIND_WND_CLASS});
+  EXPECT_TRUE(reports.Heard("\"NoSuchControl\"")) << testing::PrintToString(reports.Lines());
   EXPECT_EQ(dlg.m_hWnd, nullptr);
   EXPECT_TRUE(IsWindowEnabled(game.m_hWnd));
   EXPECT_EQ(vt::fw::ActiveModalDialog(), nullptr);

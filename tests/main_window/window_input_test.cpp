@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "main_window_fixture.h"
-#include "vantor/mvutil.h"
+#include "vantor/mvmouse.h"
 #include "vantor/vantor_wnd.h"
 
 namespace {

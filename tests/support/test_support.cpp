@@ -48,6 +48,27 @@ int Occurrences(const std::string& text, const std::string& needle) {
   return count;
 }
 
+namespace {
+ReportCatcher* g_catcher = nullptr;
+}  // namespace
+
+ReportCatcher::ReportCatcher() {
+  g_catcher = this;
+  previous_ = SetReportSink([](const char* line) { g_catcher->lines_.emplace_back(line); });
+}
+
+ReportCatcher::~ReportCatcher() {
+  SetReportSink(previous_);
+  g_catcher = nullptr;
+}
+
+bool ReportCatcher::Heard(std::string_view text) const {
+  for (const std::string& line : lines_) {
+    if (line.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
 bool RegisterTestClass(const char* name, WNDPROC proc) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = proc;

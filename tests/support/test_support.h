@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "vantor/win32.h"
 
@@ -23,6 +25,23 @@ void DispatchQueued();
 std::string ReadTrace(const std::filesystem::path& dir);
 // How often needle occurs in text, counting from the end of each occurrence.
 int Occurrences(const std::string& text, const std::string& needle);
+
+// While it lives, the program's report sink: it keeps every line vt::Warn hands on. The sink
+// before it comes back when it goes. One at a time.
+class ReportCatcher {
+ public:
+  ReportCatcher();
+  ~ReportCatcher();
+  ReportCatcher(const ReportCatcher&) = delete;
+  ReportCatcher& operator=(const ReportCatcher&) = delete;
+  const std::vector<std::string>& Lines() const { return lines_; }
+  // True when a line caught so far contains the text.
+  bool Heard(std::string_view text) const;
+
+ private:
+  std::vector<std::string> lines_;
+  void (*previous_)(const char*) = nullptr;
+};
 
 // Registers a window class with the procedure; true also when it is there already (classes
 // outlive ResetPlatform, so every case but the first finds it).

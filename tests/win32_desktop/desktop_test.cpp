@@ -218,12 +218,45 @@ TEST_F(FrameTest, SixteenBitFramesAreWidenedAndPitchIsHonoured) {
   EXPECT_EQ(f->Pixel(1, 1), 0xFFFFFFu);
 }
 
-TEST_F(FrameTest, BadFramesAreRefused) {
+TEST_F(FrameTest, BadFramesAreRefusedForShowingAndSaving) {
   std::uint32_t px[4] = {};
-  EXPECT_FALSE(PresentFrame(hwnd, FrameView{nullptr, 2, 2, 8, PixelFormat::XRGB8888}));
-  EXPECT_FALSE(PresentFrame(hwnd, FrameView{px, 2, 2, 4, PixelFormat::XRGB8888}));  // pitch too short
-  EXPECT_FALSE(PresentFrame(hwnd, FrameView{px, 0, 2, 8, PixelFormat::XRGB8888}));
+  const struct {
+    const char* what;
+    FrameView frame;
+  } cases[] = {
+      {"no pixels", FrameView{nullptr, 2, 2, 8, PixelFormat::XRGB8888}},
+      {"pitch too short", FrameView{px, 2, 2, 4, PixelFormat::XRGB8888}},
+      {"no width", FrameView{px, 0, 2, 8, PixelFormat::XRGB8888}},
+      {"negative height", FrameView{px, 2, -1, 8, PixelFormat::XRGB8888}},
+      {"no such format", FrameView{px, 2, 2, 8, static_cast<PixelFormat>(7)}},
+      // A row of this width takes more bytes than an int holds: no pitch is long enough.
+      {"row beyond int", FrameView{px, 0x40000000, 1, 8, PixelFormat::XRGB8888}},
+  };
+  const std::string png = (ScratchDir() / "bad.png").string();
+  ReportCatcher reports;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetLastError(0);
+    EXPECT_FALSE(PresentFrame(hwnd, c.frame));
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_PARAMETER});
+    EXPECT_FALSE(headless::SaveFramePng(c.frame, png));
+  }
   EXPECT_EQ(headless::FrameCount(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(png));
+  EXPECT_EQ(reports.Lines().size(), std::size(cases));
+  EXPECT_TRUE(reports.Heard("cannot save " + png));
+}
+
+TEST_F(FrameTest, FileThatCannotBeWrittenSaysWhy) {
+  ASSERT_TRUE(Present(0x00FF8000u));
+  const std::filesystem::path file = ScratchDir() / "file";
+  std::ofstream(file) << "not a folder";
+  const std::string png = (file / "frame.png").string();
+  ReportCatcher reports;
+  SetLastError(0);
+  EXPECT_FALSE(headless::SaveFramePng(*headless::LastFrame(), png));
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_PATH_NOT_FOUND});
+  EXPECT_TRUE(reports.Heard("cannot save " + png)) << testing::PrintToString(reports.Lines());
 }
 
 std::uint32_t BigEndian(const unsigned char* p) {

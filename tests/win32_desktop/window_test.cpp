@@ -44,9 +44,17 @@ TEST_F(WindowTest, CreateAnsweredWithMinusOneDestroysTheWindow) {
   EXPECT_FALSE(IsWindow(heard.front().hwnd));
 }
 
-TEST_F(WindowTest, UnknownClassOrParentFails) {
+TEST_F(WindowTest, ClassNamesIgnoreCaseAndAnUnknownClassOrParentFails) {
   EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS));
+  // Class names are matched ignoring case, but only as a whole.
+  const auto create = [](const char* name) {
+    return CreateWindowExA(0, name, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  };
+  ASSERT_STREQ(kClass, "VtRecorder");
+  EXPECT_NE(create("vTrECORDER"), nullptr);
+  EXPECT_EQ(create("VtRecorde"), nullptr);
+  EXPECT_EQ(create("VtRecorderX"), nullptr);
   EXPECT_EQ(Make(WS_CHILD, reinterpret_cast<HWND>(0x5555)), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
 }

@@ -53,7 +53,7 @@ struct Frame {
   vt::FrameView view;
 };
 Frame MakeFrame(int width, int height, vt::PixelFormat format) {
-  int bpp = format == vt::PixelFormat::RGB565 ? 2 : 4;
+  int bpp = vt::BytesPerPixel(format);
   Frame f;
   f.pixels.resize(static_cast<size_t>(width) * height * bpp);
   for (int y = 0; y < height; ++y) {

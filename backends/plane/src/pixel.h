@@ -10,8 +10,8 @@
 namespace plane::px {
 
 inline std::uint8_t* At(const SurfaceView& v, int x, int y) {
-  const int bpp = v.format == vt::PixelFormat::RGB565 ? 2 : 4;
-  return v.pixels + static_cast<std::ptrdiff_t>(y) * v.pitch + static_cast<std::ptrdiff_t>(x) * bpp;
+  return v.pixels + static_cast<std::ptrdiff_t>(y) * v.pitch +
+         static_cast<std::ptrdiff_t>(x) * vt::BytesPerPixel(v.format);
 }
 
 inline std::uint32_t Get(const SurfaceView& v, int x, int y) {

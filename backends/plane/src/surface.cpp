@@ -52,7 +52,7 @@ bool PlaneSurface::Allocate(int width, int height) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
   if (dc_) return false;  // the device context draws into the current memory
   const vt::PixelFormat format = display_->format;
-  const int pitch = (width * blit::BytesPerPixel(format) + 15) & ~15;  // 16-byte aligned rows
+  const int pitch = (width * vt::BytesPerPixel(format) + 15) & ~15;  // 16-byte aligned rows
   std::vector<std::uint32_t> pixels;
   try {
     pixels.assign(static_cast<std::size_t>(pitch / 4) * static_cast<std::size_t>(height), 0u);
@@ -324,7 +324,7 @@ void PlaneSurface::PresentWindowPart() {
   ClientToScreen(window, &origin);
   const RECT onScreen{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
   const RECT part = Intersect(onScreen, RECT{0, 0, width_, height_});
-  const int bpp = blit::BytesPerPixel(format_);
+  const int bpp = vt::BytesPerPixel(format_);
   const std::uint8_t* base = reinterpret_cast<const std::uint8_t*>(pixels_.data());
   if (part.left == onScreen.left && part.top == onScreen.top && part.right == onScreen.right &&
       part.bottom == onScreen.bottom) {

@@ -1,11 +1,10 @@
 #include "vantor/mvwinapp.h"
 
-#include <cstdio>
 #include <exception>
 #include <string>
 
 #include "vantor/cwnd.h"
-#include "vantor/mvutil.h"
+#include "vantor/mvpaths.h"
 #include "vantor/platform.h"
 
 namespace {
@@ -31,7 +30,7 @@ MvWinApp::~MvWinApp() {
 MvWinApp* MvWinApp::Current() { return current; }
 
 void MvWinApp::OnAbort(MvString& report) {
-  std::fprintf(stderr, "%s\n", static_cast<const char*>(report));
+  vt::TellUser("%s", static_cast<const char*>(report));
   vt::ShowWarningBox(static_cast<const char*>(name_ + " Error"), report);
 }
 

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "soundfont.h"
@@ -25,7 +24,7 @@ bool silenceReported = false;
 void ReportSilent(const char* reason) {
   if (silenceReported) return;
   silenceReported = true;
-  std::fprintf(stderr, "Sound: no audio device (%s); the game runs silent.\n", reason);
+  vt::Warn("Sound: no audio device (%s); the game runs silent.", reason);
 }
 
 // The simulated desktop gets the simulated sound card, so that nothing run there reaches real

@@ -1,7 +1,7 @@
 #include "vantor/mvsoundapp.h"
 
 #include "audio_device.h"
-#include "vantor/mvutil.h"
+#include "vantor/mvpaths.h"
 #include "vantor/mvwave.h"
 
 MvSoundEnabledApp::MvSoundEnabledApp(const char* name) : MvWinApp(name) {}

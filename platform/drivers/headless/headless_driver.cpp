@@ -5,10 +5,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
+#include "system_internal.h"
 #include "vantor/headless.h"
 #include "window_internal.h"
 
@@ -115,7 +116,7 @@ class HeadlessDriver final : public Driver {
       return;
     }
     if (!idleHook_) {
-      std::fprintf(stderr, "headless: GetMessage would wait forever (no idle hook is set); posting WM_QUIT\n");
+      Warn("headless: GetMessage would wait forever (no idle hook is set); posting WM_QUIT");
       PostQuitMessage(0);
       return;
     }
@@ -129,7 +130,7 @@ class HeadlessDriver final : public Driver {
     if (core::S().serial != serial || GetTickCount() != time) {
       idleStreak_ = 0;
     } else if (++idleStreak_ >= kIdleLimit) {
-      std::fprintf(stderr, "headless: the idle hook changed nothing %d times in a row; posting WM_QUIT\n", kIdleLimit);
+      Warn("headless: the idle hook changed nothing %d times in a row; posting WM_QUIT", kIdleLimit);
       idleStreak_ = 0;
       PostQuitMessage(0);
     }
@@ -141,7 +142,7 @@ class HeadlessDriver final : public Driver {
 
   void ShowWarningBox(const char* caption, const char* text) override {
     warnings_.emplace_back(caption ? caption : "", text ? text : "");
-    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+    TellUser("%s: %s", caption ? caption : "", text ? text : "");  // a box nobody sees: the terminal shows it
   }
 
   // --- What the headless API reaches ---------------------------------------------------------
@@ -346,11 +347,18 @@ bool SaveSurface(SDL_Surface* surface, const std::string& path) {
   std::error_code error;
   if (!parent.empty()) std::filesystem::create_directories(parent, error);
   if (!surface) {
-    std::fprintf(stderr, "headless: cannot save %s: %s\n", path.c_str(), SDL_GetError());
+    Warn("headless: cannot save %s: %s", path.c_str(), SDL_GetError());
+    SetLastError(ERROR_GEN_FAILURE);
     return false;
   }
+  errno = 0;
   bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) std::fprintf(stderr, "headless: cannot save %s: %s\n", path.c_str(), SDL_GetError());
+  if (!ok) {
+    // The file system's reason where there is one (a missing folder, no permission, a full disk).
+    const int reason = errno;
+    Warn("headless: cannot save %s: %s", path.c_str(), SDL_GetError());
+    SetLastError(reason ? system::ErrorFromErrno(reason, path) : ERROR_GEN_FAILURE);
+  }
   SDL_FreeSurface(surface);
   return ok;
 }
@@ -360,7 +368,8 @@ bool SaveSurface(SDL_Surface* surface, const std::string& path) {
 bool SaveFramePng(const Frame& frame, const std::string& path) {
   if (frame.width <= 0 || frame.height <= 0 ||
       frame.pixels.size() < static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height)) {
-    std::fprintf(stderr, "headless: cannot save %s: the frame is empty\n", path.c_str());
+    Warn("headless: cannot save %s: the frame is empty", path.c_str());
+    SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }
   FrameView view{frame.pixels.data(), frame.width, frame.height, frame.width * 4, PixelFormat::XRGB8888};
@@ -368,15 +377,16 @@ bool SaveFramePng(const Frame& frame, const std::string& path) {
 }
 
 bool SaveFramePng(const FrameView& frame, const std::string& path) {
-  int bytes = frame.format == PixelFormat::RGB565 ? 2 : 4;
-  if (!frame.pixels || frame.width <= 0 || frame.height <= 0 || frame.pitch < frame.width * bytes) {
-    std::fprintf(stderr, "headless: cannot save %s: the frame is empty\n", path.c_str());
+  if (!ValidFrame(frame)) {
+    Warn("headless: cannot save %s: not a frame that can be read", path.c_str());
+    SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }
   Uint32 format = frame.format == PixelFormat::RGB565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
   // SDL only reads the pixels here; the surface does not outlive this call.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(frame.pixels), frame.width, frame.height,
-                                                            bytes * 8, frame.pitch, format);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(frame.pixels), frame.width,
+                                                            frame.height, BytesPerPixel(frame.format) * 8,
+                                                            frame.pitch, format);
   return SaveSurface(surface, path);
 }
 

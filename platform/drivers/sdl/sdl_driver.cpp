@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -25,8 +24,6 @@ namespace {
 // Moves we asked for that SDL may still report back; a report of one of them is its echo, not the
 // user moving the window.
 constexpr size_t kMaxMoveEchoes = 8;
-
-int BytesPerPixel(PixelFormat format) { return format == PixelFormat::RGB565 ? 2 : 4; }
 
 Uint32 TextureFormat(PixelFormat format) {
   return format == PixelFormat::RGB565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
@@ -180,13 +177,15 @@ class SdlDriver final : public Driver {
     const RECT& c = window.clientRect;
     m->window = SDL_CreateWindow(window.title.c_str(), c.left, c.top, Width(c), Height(c), flags);
     if (!m->window) {
-      std::fprintf(stderr, "vantor: cannot open a window: %s\n", SDL_GetError());
+      Warn("sdl: cannot open a window: %s", SDL_GetError());
+      SetLastError(ERROR_GEN_FAILURE);
       return;
     }
     m->renderer = SDL_CreateRenderer(m->window, -1, SDL_RENDERER_ACCELERATED);
     if (!m->renderer) m->renderer = SDL_CreateRenderer(m->window, -1, SDL_RENDERER_SOFTWARE);
     if (!m->renderer) {
-      std::fprintf(stderr, "vantor: cannot draw in a window: %s\n", SDL_GetError());
+      Warn("sdl: cannot draw in a window: %s", SDL_GetError());
+      SetLastError(ERROR_GEN_FAILURE);
       return;
     }
     m->state = window;
@@ -217,11 +216,8 @@ class SdlDriver final : public Driver {
 
   void Present(HWND hwnd, const FrameView& frame) override {
     Mirror* m = Find(hwnd);
-    int bpp = BytesPerPixel(frame.format);
-    if (!m || !frame.pixels || frame.width <= 0 || frame.height <= 0 || frame.pitch < frame.width * bpp) {
-      return;
-    }
-    size_t row = static_cast<size_t>(frame.width) * bpp;
+    if (!m || !ValidFrame(frame)) return;
+    size_t row = static_cast<size_t>(frame.width) * BytesPerPixel(frame.format);
     m->frame.resize(row * frame.height);
     const auto* src = static_cast<const std::uint8_t*>(frame.pixels);
     for (int y = 0; y < frame.height; ++y) {
@@ -281,7 +277,7 @@ class SdlDriver final : public Driver {
     Mirror* owner = Find(activeHwnd_);
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption ? caption : "", text ? text : "",
                                  owner ? owner->window : nullptr) != 0) {
-      std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+      TellUser("%s: %s", caption ? caption : "", text ? text : "");  // no box: the terminal shows it
     }
   }
 
@@ -654,7 +650,10 @@ std::unique_ptr<Driver> CreateSdlDriver() {
   // A click that activates a window reaches it too, as the Win32 layer expects.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   static bool videoUp = false;
-  if (!videoUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (!videoUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Warn("sdl: cannot start the video: %s", SDL_GetError());
+    return nullptr;
+  }
   videoUp = true;
   return std::make_unique<SdlDriver>();
 }

@@ -1,11 +1,11 @@
 #include "vantor/cdialog.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "framework_internal.h"
 #include "vantor/cwinapp.h"
 #include "vantor/module_state.h"
+#include "vantor/platform.h"
 
 namespace vt::fw {
 namespace {
@@ -74,8 +74,9 @@ const vt::fw::DialogTemplate* CDialog::ResolveTemplate() const {
 int CDialog::DoModal() {
   const vt::fw::DialogTemplate* t = ResolveTemplate();
   if (!t) {
-    std::fprintf(stderr, "CDialog: dialog template %u not found in the resources of module \"%s\"\n", m_nIDHelp,
-                 vt::fw::CurrentModuleState().name);
+    vt::Warn("CDialog: dialog template %u not found in the resources of module \"%s\"", m_nIDHelp,
+             vt::fw::CurrentModuleState().name);
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return -1;
   }
   if (m_hWnd) return -1;  // this dialog is open already
@@ -117,7 +118,7 @@ bool CDialog::CreateDialogWindow(const vt::fw::DialogTemplate& t, HWND owner) {
   using vt::fw::DialogUnitsToPixelsY;
   if (!vt::fw::EnsureFrameworkClass(vt::fw::kDialogClassName, DefWindowProcA, 0) ||
       !vt::fw::EnsureControlClasses()) {
-    std::fprintf(stderr, "CDialog: cannot register the dialog window classes\n");
+    vt::Warn("CDialog: cannot register the dialog window classes");
     return false;
   }
   const DWORD style = (t.style | WS_POPUP) & ~(WS_CHILD | WS_VISIBLE);
@@ -132,7 +133,7 @@ bool CDialog::CreateDialogWindow(const vt::fw::DialogTemplate& t, HWND owner) {
   const CPoint centre = area.CenterPoint();
   if (!CreateEx(exStyle, vt::fw::kDialogClassName, t.caption, style, centre.x - frame.Width() / 2,
                 centre.y - frame.Height() / 2, frame.Width(), frame.Height(), owner, nullptr)) {
-    std::fprintf(stderr, "CDialog: cannot create the window of dialog %d\n", t.id);
+    vt::Warn("CDialog: cannot create the window of dialog %d", t.id);
     return false;
   }
   for (const vt::fw::DialogItem& item : t.items) {
@@ -142,9 +143,11 @@ bool CDialog::CreateDialogWindow(const vt::fw::DialogTemplate& t, HWND owner) {
                                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)),
                                    GetModuleHandleA(nullptr), nullptr);
     if (!control) {
-      std::fprintf(stderr, "CDialog: dialog %d: cannot create control %d of class \"%s\"\n", t.id, item.id,
-                   item.className ? item.className : "(null)");
+      const DWORD error = GetLastError();
+      vt::Warn("CDialog: dialog %d: cannot create control %d of class \"%s\"", t.id, item.id,
+               item.className ? item.className : "(null)");
       DestroyWindow();
+      SetLastError(error);  // the control's reason, not the teardown's
       return false;
     }
   }

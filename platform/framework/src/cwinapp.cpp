@@ -1,11 +1,11 @@
 #include "vantor/cwinapp.h"
 
-#include <cstdio>
 #include <exception>
 #include <string>
 
 #include "framework_internal.h"
 #include "vantor/cwnd.h"
+#include "vantor/platform.h"
 
 namespace vt::fw {
 namespace {
@@ -30,7 +30,7 @@ bool Guarded(CWinApp& app, int& exitCode, Phase phase) {
   try {
     exitCode = app.OnUnhandledException(what.c_str());
   } catch (...) {
-    std::fprintf(stderr, "%s: the exception handler failed too: %s\n", app.m_pszAppName, what.c_str());
+    vt::TellUser("%s: the exception handler failed too: %s", app.m_pszAppName, what.c_str());
     exitCode = 1;
   }
   return false;
@@ -43,7 +43,7 @@ CWinApp* CurrentApp() { return g_app; }
 int RunApplication(int argc, char** argv) {
   CWinApp* app = CurrentApp();
   if (!app) {
-    std::fprintf(stderr, "%s: no application object is defined\n", argc > 0 && argv ? argv[0] : "program");
+    vt::TellUser("%s: no application object is defined", argc > 0 && argv ? argv[0] : "program");
     return 1;
   }
   app->m_argc = argc;
@@ -100,7 +100,6 @@ int CWinApp::Run() {
 int CWinApp::ExitInstance() { return m_exitCode; }
 
 int CWinApp::OnUnhandledException(const char* what) {
-  std::fprintf(stderr, "%s: unhandled exception: %s\n", *m_pszAppName ? m_pszAppName : "application",
-               what ? what : "");
+  vt::TellUser("%s: unhandled exception: %s", *m_pszAppName ? m_pszAppName : "application", what ? what : "");
   return 1;
 }

@@ -1,7 +1,6 @@
 // Dialog data exchange: DDX_ moves a value between a control and a member, DDV_ checks it.
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 
 #include "vantor/cdialog.h"
@@ -33,7 +32,8 @@ bool ParseWhole(const CString& text, long long low, long long high, long long& v
 HWND CDataExchange::PrepareCtrl(int id) {
   HWND control = m_pDlgWnd ? ::GetDlgItem(m_pDlgWnd->m_hWnd, id) : nullptr;
   if (!control) {
-    std::fprintf(stderr, "dialog data exchange: there is no control %d\n", id);
+    vt::Warn("dialog data exchange: there is no control %d", id);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     m_hWndLastControl = nullptr;
     m_idLastControl = id;
     Fail();

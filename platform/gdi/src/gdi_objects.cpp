@@ -107,15 +107,7 @@ const Pen& CurrentPen(const DeviceContext& dc) { return *FindPen(dc.pen); }
 const Brush& CurrentBrush(const DeviceContext& dc) { return *FindBrush(dc.brush); }
 
 HDC CreateBufferDC(void* pixels, int width, int height, int pitch, PixelFormat format) {
-  int bytesPerPixel = 0;
-  switch (format) {
-    case PixelFormat::RGB565: bytesPerPixel = 2; break;
-    case PixelFormat::XRGB8888: bytesPerPixel = 4; break;
-  }
-  if (pixels == nullptr || width < 1 || height < 1 || bytesPerPixel == 0) return nullptr;
-  if (pitch < 0 || static_cast<long long>(pitch) < static_cast<long long>(width) * bytesPerPixel) {
-    return nullptr;
-  }
+  if (!ValidFrame(FrameView{pixels, width, height, pitch, format})) return nullptr;
   auto dc = std::make_unique<DeviceContext>();
   dc->pixels = static_cast<std::uint8_t*>(pixels);
   dc->width = width;

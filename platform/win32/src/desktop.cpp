@@ -1,5 +1,5 @@
 // The desktop as the program sees it: system metrics, display settings and devices, the cursor,
-// the key state, beeps and boxes, frames handed to the screen, and the last-error value.
+// the key state, beeps and boxes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
@@ -12,8 +12,6 @@
 using namespace vt::core;
 
 namespace {
-
-DWORD lastError = 0;
 
 bool ValidDepth(int bits) { return bits == 8 || bits == 16 || bits == 24 || bits == 32; }
 
@@ -41,8 +39,6 @@ std::vector<vt::DisplayMode> ModeList() {
   if (!listed) modes.push_back(desktop);
   return modes;
 }
-
-int BytesPerPixel(vt::PixelFormat format) { return format == vt::PixelFormat::RGB565 ? 2 : 4; }
 
 }  // namespace
 
@@ -189,20 +185,7 @@ int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
   return IDOK;
 }
 
-DWORD GetLastError() { return lastError; }
-void SetLastError(DWORD error) { lastError = error; }
-
 namespace vt {
-
-bool PresentFrame(HWND hwnd, const FrameView& frame) {
-  if (!core::FindOrFail(hwnd)) return false;
-  if (!frame.pixels || frame.width <= 0 || frame.height <= 0 || frame.pitch < frame.width * BytesPerPixel(frame.format)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return false;
-  }
-  CurrentDriver().Present(hwnd, frame);
-  return true;
-}
 
 void ShowWarningBox(const char* caption, const char* text) {
   CurrentDriver().ShowWarningBox(caption ? caption : "", text ? text : "");

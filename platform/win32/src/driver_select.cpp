@@ -1,6 +1,5 @@
 // Which desktop the Win32 layer runs on: chosen at the first platform call from VANTOR_DRIVER,
 // else the SDL driver where a display exists, else the headless one.
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -18,18 +17,22 @@ std::unique_ptr<Driver>& Holder() {
 
 bool Known(std::string_view name) { return name == "headless" || name == "sdl"; }
 
+// Null, with the reason as the last error, for a name that names no driver or a driver that cannot
+// start here.
 std::unique_ptr<Driver> Create(std::string_view name) {
-  if (name == "headless") return CreateHeadlessDriver();
-  if (name == "sdl") return CreateSdlDriver();
-  return nullptr;
+  std::unique_ptr<Driver> driver;
+  if (name == "headless") driver = CreateHeadlessDriver();
+  if (name == "sdl") driver = CreateSdlDriver();
+  if (!driver) SetLastError(Known(name) ? ERROR_GEN_FAILURE : ERROR_INVALID_PARAMETER);
+  return driver;
 }
 
 std::unique_ptr<Driver> CreateDefault() {
   const char* wanted = std::getenv("VANTOR_DRIVER");
   if (wanted && *wanted) {
     if (auto driver = Create(wanted)) return driver;
-    std::fprintf(stderr, "vantor: VANTOR_DRIVER=%s %s; choosing one\n", wanted,
-                 Known(wanted) ? "cannot start here" : "names no driver (headless, sdl)");
+    Warn("VANTOR_DRIVER=%s %s; choosing one", wanted,
+         Known(wanted) ? "cannot start here" : "names no driver (headless, sdl)");
   }
   const char* display = std::getenv("DISPLAY");
   if (display && *display) {

@@ -25,7 +25,11 @@ std::string FormatV(const char* format, va_list args) {
 
 }  // namespace
 
-void SetReportSink(ReportSink sink) { gSink = sink; }
+ReportSink SetReportSink(ReportSink sink) {
+  const ReportSink previous = gSink;
+  gSink = sink;
+  return previous;
+}
 
 void Warn(const char* format, ...) {
   if (!format) return;

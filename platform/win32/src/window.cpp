@@ -1,8 +1,8 @@
 // Window classes, window records behind opaque handles, creation and destruction, geometry.
 #include <algorithm>
-#include <cstring>
 #include <map>
 
+#include "system_internal.h"
 #include "vantor/platform.h"
 #include "window_internal.h"
 
@@ -18,15 +18,6 @@ HWND MakeHandle(std::uint32_t index, std::uint16_t generation) {
   return reinterpret_cast<HWND>((static_cast<std::uintptr_t>(generation) << 16) | (index + 1));
 }
 
-bool EqualNoCase(const std::string& a, const char* b) {
-  if (a.size() != std::strlen(b)) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 // Window classes survive ResetPlatform: a program registers them once.
 std::vector<std::shared_ptr<WindowClass>>& Classes() {
   static std::vector<std::shared_ptr<WindowClass>> classes;
@@ -38,7 +29,7 @@ std::shared_ptr<WindowClass> FindClass(LPCSTR name) {
   if (!name) return nullptr;
   for (auto& c : Classes()) {
     if (IS_INTRESOURCE(name) ? c->atom == static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(name))
-                             : EqualNoCase(c->name, name)) {
+                             : system::EqualNoCase(c->name, name)) {
       return c;
     }
   }

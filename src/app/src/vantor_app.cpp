@@ -5,7 +5,7 @@
 #include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
 #include "vantor/mvmidi.h"
-#include "vantor/mvutil.h"
+#include "vantor/mvmessages.h"
 #include "vantor/surface.h"
 
 MvVantorApp::MvVantorApp(const char* name) : MvSoundEnabledApp(name) { VANTOR::AttachGame(this); }

@@ -11,7 +11,7 @@
 #include "vantor/fullscreen_dialog.h"
 #include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
-#include "vantor/mvutil.h"
+#include "vantor/mvmouse.h"
 #include "vantor/surface_list.h"
 #include "vantor/trace.h"
 #include "vantor/vantor_app.h"

@@ -3,7 +3,7 @@
 
 #include "vantor/kernel_dialogs.h"
 #include "vantor/kernel_state.h"
-#include "vantor/mvutil.h"
+#include "vantor/mvmouse.h"
 #include "vantor/trace.h"
 
 ErrorMessageDlg::ErrorMessageDlg(CWnd* parent) : MvDirectXDialog(VANTOR::kErrorDialogId, parent) {}

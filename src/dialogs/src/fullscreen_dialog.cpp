@@ -4,7 +4,7 @@
 #include "vantor/backend.h"
 #include "vantor/dialog_state.h"
 #include "vantor/kernel_state.h"
-#include "vantor/mvutil.h"
+#include "vantor/mvmouse.h"
 #include "vantor/trace.h"
 
 namespace VANTOR {

@@ -6,7 +6,6 @@
 #include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
 #include "vantor/module_state.h"
-#include "vantor/mvutil.h"
 #include "vantor/mvwave.h"
 #include "vantor/mvwinapp.h"
 #include "vantor/surface_list.h"

@@ -3,7 +3,7 @@
 #include "vantor/game_hooks.h"
 #include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
-#include "vantor/mvutil.h"
+#include "vantor/mvmouse.h"
 
 namespace VANTOR {
 

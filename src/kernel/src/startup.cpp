@@ -6,7 +6,7 @@
 #include "vantor/game_hooks.h"
 #include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
-#include "vantor/mvutil.h"
+#include "vantor/mvwarning.h"
 #include "vantor/mvwave.h"
 #include "vantor/mvwinapp.h"
 #include "vantor/surface_list.h"

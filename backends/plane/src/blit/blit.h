@@ -22,8 +22,6 @@
 
 namespace plane::blit {
 
-inline int BytesPerPixel(vt::PixelFormat f) { return f == vt::PixelFormat::RGB565 ? 2 : 4; }
-
 // Writable pixels: rows pitch bytes apart.
 struct Pixels {
   std::uint8_t* data = nullptr;

@@ -23,7 +23,8 @@ void SetVirtualTime(DWORD milliseconds);
 // Driver. The desktop behind the Win32 layer: "headless" (simulated, for tests and servers) or
 // "sdl" (a real window). Chosen at the first platform call from VANTOR_DRIVER, else "sdl" where a
 // display exists and "headless" otherwise. SelectDriver replaces the driver (tests call it first);
-// it answers false for an unknown name or a driver that cannot start, keeping the current one.
+// it answers false for an unknown name (last error ERROR_INVALID_PARAMETER) or a driver that
+// cannot start (ERROR_GEN_FAILURE), keeping the current one.
 // ---------------------------------------------------------------------------------------------
 bool SelectDriver(std::string_view name);
 const char* DriverName();
@@ -39,6 +40,14 @@ enum class PixelFormat : std::uint8_t {
   RGB565,    // 16 bits per pixel
   XRGB8888,  // 32 bits per pixel, blue in the low byte
 };
+// The bytes one pixel takes; 0 for a value that names no format.
+constexpr int BytesPerPixel(PixelFormat format) {
+  switch (format) {
+    case PixelFormat::RGB565: return 2;
+    case PixelFormat::XRGB8888: return 4;
+  }
+  return 0;
+}
 struct FrameView {
   const void* pixels = nullptr;
   int width = 0;
@@ -46,8 +55,15 @@ struct FrameView {
   int pitch = 0;  // bytes per row
   PixelFormat format = PixelFormat::XRGB8888;
 };
+// A frame that can be read: pixels, a positive size, a known format and rows at least a row of
+// pixels apart.
+constexpr bool ValidFrame(const FrameView& frame) {
+  const int bpp = BytesPerPixel(frame.format);
+  return frame.pixels && frame.width > 0 && frame.height > 0 && bpp > 0 &&
+         std::int64_t{frame.pitch} >= std::int64_t{frame.width} * bpp;
+}
 // Shows the frame in the client area of hwnd (scaled to it where the sizes differ). False for a
-// window that does not exist or an empty frame.
+// window that does not exist or a frame that is not valid.
 bool PresentFrame(HWND hwnd, const FrameView& frame);
 
 // ---------------------------------------------------------------------------------------------
@@ -101,7 +117,7 @@ void ShowWarningBox(const char* caption, const char* text);
 // through TellUser, which writes the line to standard error.
 // ---------------------------------------------------------------------------------------------
 using ReportSink = void (*)(const char* line);
-void SetReportSink(ReportSink sink);  // null: keep reports only
+ReportSink SetReportSink(ReportSink sink);  // null: keep reports only; answers the sink it replaces
 void Warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string LastWarning();  // the last line given to Warn, without the prefix; empty when none
 void TellUser(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -59,7 +59,7 @@ void Restore(HWND hwnd);
 // Called when GetMessageA (or WaitMessage) finds nothing to do and would wait for the user. The
 // hook scripts the next input, advances the clock or posts a message, and returns true to go
 // on waiting (the queue is then looked at again) or false to give up: the wait then posts
-// WM_QUIT so that the loop ends. Without a hook the wait reports on stderr and posts WM_QUIT,
+// WM_QUIT so that the loop ends. Without a hook the wait reports it (vt::Warn) and posts WM_QUIT,
 // so a headless program never hangs. An empty function removes the hook.
 void SetIdleHook(std::function<bool()> hook);
 
@@ -85,8 +85,9 @@ std::size_t FrameCapacity();
 const Frame* LastFrame(HWND hwnd = nullptr);  // null hwnd: the last of any window
 void ClearFrames();
 
-// Saves a frame as a PNG file, making its folder when missing. False (with the reason on stderr)
-// when it cannot be written. Works under any driver, so a tool can save what it drew.
+// Saves a frame as a PNG file, making its folder when missing. False, with the reason given to
+// vt::Warn and as the last error, when the frame is not valid or the file cannot be written. Works
+// under any driver, so a tool can save what it drew.
 bool SaveFramePng(const Frame& frame, const std::string& path);
 bool SaveFramePng(const FrameView& frame, const std::string& path);
 

@@ -1,6 +1,7 @@
-// Blits between surfaces: clipping to both surfaces, scaling, batches, transforms and lighting
-// effects. The bulk copies go to the kernels (raster.h); what must look at each pixel on its own
-// (scaled clipping, pixel operations) goes through pixel.h.
+// The plane surface's blit operations (Blt, BltFast, CopyRect, BltBatch, BltTransform, BltEffect):
+// clipping to both surfaces, scaling, batches, transforms and lighting effects. The bulk copies go
+// to the kernels (raster.h); what must look at each pixel on its own (scaled clipping, pixel
+// operations) goes through pixel.h.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -38,11 +39,10 @@ struct Snapshot {
   int dy = 0;
 
   Snapshot(const SurfaceView& from, const RECT& area) {
-    const int bpp = from.format == vt::PixelFormat::RGB565 ? 2 : 4;
     view = from;
     view.width = area.right - area.left;
     view.height = area.bottom - area.top;
-    view.pitch = view.width * bpp;
+    view.pitch = view.width * vt::BytesPerPixel(from.format);
     pixels.resize(static_cast<std::size_t>(view.pitch) * view.height);
     for (int y = 0; y < view.height; ++y) {
       std::memcpy(pixels.data() + static_cast<std::size_t>(y) * view.pitch, px::At(from, area.left, area.top + y),

@@ -1,0 +1,7 @@
+#include "vantor/mvmessages.h"
+
+UINT GetUniqueWMAppMessageID() {
+  constexpr UINT kLast = 0xBFFF;
+  static UINT next = WM_APP;
+  return next <= kLast ? next++ : 0;
+}
