@@ -21,9 +21,10 @@ class LoaderTest : public SurfaceTest {
   }
   void TearDown() override {
     VANTOR::KernelState& k = VANTOR::Kernel();
-    if (k.engineModule) FreeLibrary(k.engineModule);
-    k.engineModule = nullptr;
-    k.engineType = VANTOR::ENGINE_NONE;
+    IENGINE* const recording = k.pEngine;  // the fixture's own engine, no module's
+    k.pEngine = nullptr;
+    VANTOR::UnloadEngineModule();
+    k.pEngine = recording;
     k.engineDirectory = "";
     SurfaceTest::TearDown();
   }

@@ -46,11 +46,8 @@ class PlaneBackendTest : public SurfaceTest, public ::testing::WithParamInterfac
   void TearDown() override {
     VANTOR::KernelState& k = VANTOR::Kernel();
     DropKernelSurfaces();
-    if (k.pEngine && k.pEngine != &engine) k.pEngine->Release();
-    k.pEngine = nullptr;
-    if (k.engineModule) FreeLibrary(k.engineModule);
-    k.engineModule = nullptr;
-    k.engineType = VANTOR::ENGINE_NONE;
+    if (k.pEngine == &engine) k.pEngine = nullptr;
+    VANTOR::UnloadEngineModule();  // the module's engine with it
     k.engineDirectory = "";
     SurfaceTest::TearDown();
   }
