@@ -42,6 +42,9 @@ void ChooseAudioDriver() {
 bool OpenDevice() {
   if (open) return true;
   ChooseAudioDriver();
+  // SDL would take SIGINT and SIGTERM for its own event queue, which nothing reads here: the
+  // platform ends the program on them.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     ReportSilent(SDL_GetError());
     return false;

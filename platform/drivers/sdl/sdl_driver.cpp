@@ -240,14 +240,19 @@ class SdlDriver final : public Driver {
     SettleActivation();
   }
 
+  // Waits in slices, so that a signal (which SDL's own wait would sleep through) is seen soon.
   void WaitEvents(DWORD milliseconds) override {
+    constexpr DWORD kSliceMs = 50;
     if (pending_ || milliseconds == 0) return;
     SDL_Event e;
-    int got = milliseconds == INFINITE
-                  ? SDL_WaitEvent(&e)
-                  : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<DWORD>(milliseconds, INT_MAX)));
-    // Kept for the next PumpEvents, ahead of whatever arrived after it.
-    if (got) pending_ = e;
+    for (DWORD waited = 0; milliseconds == INFINITE || waited < milliseconds; waited += kSliceMs) {
+      if (vt::SignalPending()) return;
+      const DWORD slice = milliseconds == INFINITE ? kSliceMs : std::min(kSliceMs, milliseconds - waited);
+      if (SDL_WaitEventTimeout(&e, static_cast<int>(slice))) {
+        pending_ = e;  // kept for the next PumpEvents, ahead of whatever arrived after it
+        return;
+      }
+    }
   }
 
   void ShowCursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }

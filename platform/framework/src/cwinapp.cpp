@@ -48,12 +48,15 @@ int RunApplication(int argc, char** argv) {
   }
   app->m_argc = argc;
   app->m_argv = argv;
+  vt::EndOnSignals();
   int exitCode = 0;
   BOOL initialized = FALSE;
   if (!Guarded(*app, exitCode, [&] { initialized = app->InitInstance(); })) return exitCode;
   if (initialized && !Guarded(*app, exitCode, [&] { app->Run(); })) return exitCode;
   if (!initialized) app->m_exitCode = 1;
   if (!Guarded(*app, exitCode, [&] { exitCode = app->ExitInstance(); })) return exitCode;
+  // Ended by a signal: the shell hears which, unless the program chose a code of its own.
+  if (const int signal = vt::EndingSignal(); signal && exitCode == 0) exitCode = 128 + signal;
   return exitCode;
 }
 

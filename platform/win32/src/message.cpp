@@ -137,11 +137,21 @@ void PostQuitMessage(int exitCode) {
   ++s.serial;
 }
 
+namespace {
+
+// A signal that ends the program arrives as the quit message, as if the program had asked for it.
+void DeliverSignal() {
+  if (const int number = vt::TakePendingSignal()) PostQuitMessage(128 + number);
+}
+
+}  // namespace
+
 BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
   if (!msg) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
+  DeliverSignal();
   vt::CurrentDriver().PumpEvents();
   bool remove = removeFlags & PM_REMOVE;
   if (!Take(msg, hwnd, filterMin, filterMax, remove)) {
@@ -162,6 +172,7 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     return -1;
   }
   for (;;) {
+    DeliverSignal();
     vt::CurrentDriver().PumpEvents();
     if (Take(msg, hwnd, filterMin, filterMax, true)) {
       S().messageTime = msg->time;
@@ -173,6 +184,7 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 }
 
 BOOL WaitMessage() {
+  DeliverSignal();
   vt::CurrentDriver().PumpEvents();
   MSG msg;
   if (!Take(&msg, nullptr, 0, 0, false)) vt::CurrentDriver().WaitEvents(INFINITE);

@@ -103,6 +103,16 @@ std::string ExecutablePath();                              // full path of the r
 HANDLE StartProcess(const std::string& program, const std::string& argument);
 
 // ---------------------------------------------------------------------------------------------
+// Signals. After EndOnSignals (the framework's program entry calls it), SIGINT and SIGTERM end the
+// program in an orderly way: the next look at the message queue finds the quit message, with exit
+// code 128 + the signal's number. A second signal before that ends the process at once.
+// ---------------------------------------------------------------------------------------------
+void EndOnSignals();
+bool SignalPending();    // a signal came that the queue has not turned into the quit message yet
+int TakePendingSignal();  // that signal's number, now taken; 0 when none
+int EndingSignal();       // the signal that ended the program's run; 0 while none has
+
+// ---------------------------------------------------------------------------------------------
 // Warnings: a box with an OK button. The SDL driver shows a real message box; the headless
 // driver records it and returns at once.
 // ---------------------------------------------------------------------------------------------
