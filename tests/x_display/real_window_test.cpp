@@ -1,5 +1,7 @@
 // A real window under X: what the platform presents must be what the X server shows, and a click
-// the X server delivers must reach the window procedure in client coordinates.
+// the X server delivers must reach the window procedure in client coordinates. Full-screen, the
+// picture must cover the screen, scaled with its aspect kept. The X server of these tests has no
+// window manager: nobody but the driver sizes a full-screen window there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,7 +131,26 @@ class RealWindowTest : public ::testing::Test {
     ClientToScreen(hwnd_, &origin_);
   }
 
+  // The game's full-screen window as the kernel makes it: a top-most popup at the screen's corner,
+  // of the game's size, then the game's mode.
+  void OpenFullScreen(int width, int height) {
+    ASSERT_TRUE(vt::test::RegisterTestClass("VantorRealWindowTest", ClickRecorder));
+    hwnd_ = CreateWindowExA(WS_EX_TOPMOST, "VantorRealWindowTest", "real full screen test",
+                            WS_POPUP | WS_VISIBLE | WS_SYSMENU, 0, 0, width, height, nullptr, nullptr,
+                            nullptr, nullptr);
+    ASSERT_NE(hwnd_, nullptr);
+    DEVMODEA mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
+    mode.dmPelsWidth = static_cast<DWORD>(width);
+    mode.dmPelsHeight = static_cast<DWORD>(height);
+    mode.dmBitsPerPel = 32;
+    ASSERT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
+    fullScreen_ = true;
+  }
+
   void TearDown() override {
+    if (fullScreen_) ChangeDisplaySettingsA(nullptr, 0);
     if (hwnd_) DestroyWindow(hwnd_);
     vt::ResetPlatform();
   }
@@ -147,6 +168,7 @@ class RealWindowTest : public ::testing::Test {
   vt::test::XServer x_;
   HWND hwnd_ = nullptr;
   POINT origin_{0, 0};
+  bool fullScreen_ = false;
 };
 
 TEST_F(RealWindowTest, XServerShowsThePresentedFrame) {
@@ -176,6 +198,69 @@ TEST_F(RealWindowTest, XServerShowsThePresentedFrame) {
     ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(kQuadrants[0].x, kQuadrants[0].y) == 0; },
                           std::chrono::seconds(3)));
   }
+}
+
+TEST_F(RealWindowTest, FullScreenPictureCoversTheScreenWithItsAspectKept) {
+  const vt::DisplayMode screen = vt::CurrentDriver().RegistryMode();
+  // At most half the screen: the picture must be scaled up, and a window left at the game's size
+  // would show only its top-left part.
+  constexpr int kGameWidth = 320;
+  constexpr int kGameHeight = 240;
+  ASSERT_GE(screen.width, 2 * kGameWidth);
+  ASSERT_GE(screen.height, 2 * kGameHeight);
+  ASSERT_NO_FATAL_FAILURE(OpenFullScreen(kGameWidth, kGameHeight));
+  Frame frame = MakeFrame(kGameWidth, kGameHeight, vt::PixelFormat::XRGB8888);
+  ASSERT_TRUE(vt::PresentFrame(hwnd_, frame.view));
+
+  // Where the picture must land: as large as the screen allows, centred, black bars on the rest.
+  int boxWidth = screen.width;
+  int boxHeight = screen.width * kGameHeight / kGameWidth;
+  if (boxHeight > screen.height) {
+    boxHeight = screen.height;
+    boxWidth = screen.height * kGameWidth / kGameHeight;
+  }
+  const int boxX = (screen.width - boxWidth) / 2;
+  const int boxY = (screen.height - boxHeight) / 2;
+  struct Spot {
+    int x, y;  // on the screen
+    std::uint32_t rgb;
+  };
+  std::vector<Spot> spots;
+  const auto onScreen = [&](int gameX, int gameY) {
+    return Spot{boxX + gameX * boxWidth / kGameWidth, boxY + gameY * boxHeight / kGameHeight,
+                QuadrantColour(gameX, gameY, kGameWidth, kGameHeight)};
+  };
+  const Spot farQuadrant = onScreen(3 * kGameWidth / 4, 3 * kGameHeight / 4);  // beyond the game's size
+  for (int gy : {kGameHeight / 4, 3 * kGameHeight / 4}) {
+    for (int gx : {kGameWidth / 4, 3 * kGameWidth / 4}) spots.push_back(onScreen(gx, gy));
+  }
+  spots.push_back(onScreen(1, 1));
+  spots.push_back(onScreen(kGameWidth - 2, kGameHeight - 2));  // the picture's far corner
+  if (boxY > 0) {
+    spots.push_back({screen.width / 2, boxY / 2, 0});
+    spots.push_back({screen.width / 2, (boxY + boxHeight + screen.height) / 2, 0});
+  }
+  if (boxX > 0) {
+    spots.push_back({boxX / 2, screen.height / 2, 0});
+    spots.push_back({(boxX + boxWidth + screen.width) / 2, screen.height / 2, 0});
+  }
+  const auto shows = [&](const Spot& s) { return Near(x_.Pixel(s.x, s.y), s.rgb); };
+  PumpUntil([&] { return std::all_of(spots.begin(), spots.end(), shows); }, std::chrono::seconds(3));
+  for (const Spot& s : spots) {
+    EXPECT_TRUE(shows(s)) << "screen " << screen.width << "x" << screen.height << " at " << s.x << "," << s.y
+                          << ": " << std::hex << x_.Pixel(s.x, s.y) << " instead of " << s.rgb;
+  }
+
+  // Back on the desktop the window has the game's size again, the picture in it.
+  ASSERT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
+  fullScreen_ = false;
+  const auto back = [&] {
+    return Near(x_.Pixel(kGameWidth / 4, kGameHeight / 4), kQuadrants[0].rgb) &&
+           Near(x_.Pixel(3 * kGameWidth / 4, 3 * kGameHeight / 4), kQuadrants[3].rgb) && !shows(farQuadrant);
+  };
+  EXPECT_TRUE(PumpUntil(back, std::chrono::seconds(3)))
+      << std::hex << x_.Pixel(kGameWidth / 4, kGameHeight / 4) << " "
+      << x_.Pixel(3 * kGameWidth / 4, 3 * kGameHeight / 4) << " " << x_.Pixel(farQuadrant.x, farQuadrant.y);
 }
 
 TEST_F(RealWindowTest, ClickFromTheXServerReachesTheWindowInClientCoordinates) {

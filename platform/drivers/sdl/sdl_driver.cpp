@@ -313,15 +313,17 @@ class SdlDriver final : public Driver {
     SyncComposition();
   }
 
-  void PlaceAt(Mirror& m, const RECT& client) {
+  // Outright: whatever SDL takes the window's place and size to be, which after full-screen need
+  // not be what the X server has.
+  static void PlaceAt(Mirror& m, const RECT& client, bool outright = false) {
     int x = 0, y = 0, width = 0, height = 0;
     SDL_GetWindowPosition(m.window, &x, &y);
     SDL_GetWindowSize(m.window, &width, &height);
-    if (x != client.left || y != client.top) {
+    if (outright || x != client.left || y != client.top) {
       ExpectMove(m, client.left, client.top);
       SDL_SetWindowPosition(m.window, client.left, client.top);
     }
-    if (width != Width(client) || height != Height(client)) {
+    if (outright || width != Width(client) || height != Height(client)) {
       SDL_SetWindowSize(m.window, Width(client), Height(client));
     }
   }
@@ -370,13 +372,30 @@ class SdlDriver final : public Driver {
     m.moveEchoes.push_back({x, y});
   }
 
+  static int DisplayOf(const Mirror& m) { return std::max(0, SDL_GetWindowDisplayIndex(m.window)); }
+
   // Going full-screen moves the window to the display's corner; that report may arrive after
   // full-screen has been left again, and must not read as the user moving the window there.
   static void ExpectMoveToDisplay(Mirror& m) {
     SDL_Rect bounds{};
-    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m.window)), &bounds) == 0) {
-      ExpectMove(m, bounds.x, bounds.y);
+    if (SDL_GetDisplayBounds(DisplayOf(m), &bounds) == 0) ExpectMove(m, bounds.x, bounds.y);
+  }
+
+  // Puts the window where a full-screen window of width x height lies: at its display's corner.
+  // SDL only asks the window manager for full-screen; without one the X window keeps the game's
+  // size while SDL draws for the whole screen, and the screen shows the corner of the picture that
+  // falls inside it. A window manager finds the window in place already. A full-screen window
+  // keeps its size through SDL's calls, so one of another size leaves full-screen first.
+  static void CoverDisplay(Mirror& m, int width, int height) {
+    if (SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN) {
+      int w = 0, h = 0;
+      SDL_GetWindowSize(m.window, &w, &h);
+      if (w == width && h == height) return;
+      SDL_SetWindowFullscreen(m.window, 0);
     }
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(DisplayOf(m), &bounds) != 0) return;
+    PlaceAt(m, RECT{bounds.x, bounds.y, bounds.x + width, bounds.y + height}, true);
   }
 
   bool EnterExclusive(Mirror& m, const DisplayMode& mode) {
@@ -385,15 +404,19 @@ class SdlDriver final : public Driver {
     want.h = mode.height;
     want.refresh_rate = mode.refreshRate;
     SDL_DisplayMode closest{};
-    int display = std::max(0, SDL_GetWindowDisplayIndex(m.window));
-    if (!SDL_GetClosestDisplayMode(display, &want, &closest)) return false;
+    if (!SDL_GetClosestDisplayMode(DisplayOf(m), &want, &closest)) return false;
     if (closest.w != mode.width || closest.h != mode.height) return false;
+    CoverDisplay(m, closest.w, closest.h);
     if (SDL_SetWindowDisplayMode(m.window, &closest) != 0) return false;
     return SDL_SetWindowFullscreen(m.window, SDL_WINDOW_FULLSCREEN) == 0;
   }
 
   // The desktop keeps its mode; Draw scales the picture into it.
-  static bool EnterDesktop(Mirror& m) { return SDL_SetWindowFullscreen(m.window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0; }
+  static bool EnterDesktop(Mirror& m) {
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(DisplayOf(m), &desktop) == 0) CoverDisplay(m, desktop.w, desktop.h);
+    return SDL_SetWindowFullscreen(m.window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  }
 
   void LeaveFullScreen() {
     Mirror* m = Find(fullScreenHwnd_);
@@ -402,7 +425,7 @@ class SdlDriver final : public Driver {
     if (!m) return;
     SDL_SetWindowFullscreen(m->window, 0);  // SDL gives the display its desktop mode back
     m->fullScreen = false;
-    PlaceAt(*m, m->state.clientRect);
+    PlaceAt(*m, m->state.clientRect, true);
     Draw(*m);
     SyncComposition();
   }
