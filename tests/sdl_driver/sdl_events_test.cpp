@@ -235,6 +235,34 @@ TEST_F(SdlEventsTest, KeyRepeatsArriveAsFurtherKeyDowns) {
   EXPECT_EQ(ups[0].hwnd, a_);
 }
 
+// Alt-Enter replaces the game's window while the keys are down: their releases, which SDL may
+// address to the window that went, still let the keys up.
+TEST_F(SdlEventsTest, AReleaseForAWindowThatWentStillCounts) {
+  SetFocus(a_);
+  vt::test::DispatchQueued();
+  auto push = [](Uint32 type, Uint32 window, SDL_Keycode key, SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = window;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = code;
+    SDL_PushEvent(&e);
+  };
+  constexpr Uint32 kGone = 999;  // no window of ours
+  push(SDL_KEYDOWN, SdlId(a_), SDLK_LALT, SDL_SCANCODE_LALT);
+  push(SDL_KEYDOWN, SdlId(a_), SDLK_RETURN, SDL_SCANCODE_RETURN);
+  push(SDL_KEYUP, kGone, SDLK_RETURN, SDL_SCANCODE_RETURN);
+  push(SDL_KEYUP, kGone, SDLK_LALT, SDL_SCANCODE_LALT);
+  push(SDL_KEYDOWN, kGone, SDLK_q, SDL_SCANCODE_Q);  // a press there is nobody's
+  vt::CurrentDriver().PumpEvents();
+  vt::test::DispatchQueued();
+  EXPECT_EQ(GetAsyncKeyState(VK_RETURN) & 0x8000, 0);
+  EXPECT_EQ(GetAsyncKeyState(VK_MENU) & 0x8000, 0);
+  EXPECT_EQ(GetKeyState(VK_MENU) & 0x8000, 0);
+  EXPECT_EQ(GetAsyncKeyState('Q') & 0x8000, 0);
+}
+
 TEST(SdlKeys, MapToVirtualKeys) {
   struct Case {
     SDL_Keycode key;

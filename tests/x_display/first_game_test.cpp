@@ -146,4 +146,59 @@ TEST(FirstGameWindowTest, ShowsTheGameFollowsAClickAndEndsOnQ) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(5000)) << "'q' did not end the game";
 }
 
+// Alt-Enter with real X key events, the releases reaching the window being replaced or the new
+// one: one switch per press, and afterwards the arrows move the square and Escape ends the game.
+TEST(FirstGameWindowTest, AltEnterSwitchesOncePerPressAndTheKeysStillWork) {
+  VT_REQUIRE_DISPLAY();
+  vt::test::XServer x;
+  ASSERT_TRUE(x.Connected());
+  const std::filesystem::path registry = vt::test::ScratchDir() / "registry";
+  ASSERT_NO_FATAL_FAILURE(PlaceWindow(registry));
+  GameProcess game({"--windowed", "--frames", std::to_string(kFrames * 10)},
+                   {"VANTOR_DRIVER=sdl", "VANTOR_REGISTRY_DIR=" + registry.string()});
+  ASSERT_TRUE(game.Started());
+  int left = 0;
+  int top = 0;
+  ASSERT_TRUE(PollUntil([&] { return x.FindWindow("First Game", left, top); }, milliseconds(10000)));
+  ASSERT_TRUE(PollUntil([&] { return Near(x.Pixel(left + 320, top + 240), kOrange); }, milliseconds(5000)));
+
+  // The window sits away from the screen's corner (PlaceWindow); full screen starts there.
+  const auto fullScreen = [&] {
+    int x0 = -1;
+    int y0 = -1;
+    return x.FindWindow("First Game", x0, y0) && x0 == 0 && y0 == 0;
+  };
+  const auto settled = [&](bool wantFull) {
+    return PollUntil([&] { return fullScreen() == wantFull; }, milliseconds(5000));
+  };
+
+  // Alt held, Return pressed and held while the window is replaced, both released afterwards.
+  x.Key("Alt_L", true);
+  x.Key("Return", true);
+  ASSERT_TRUE(settled(true)) << "Alt-Enter did not switch to full screen";
+  std::this_thread::sleep_for(milliseconds(1500));  // held past the key repeat delay
+  x.Key("Return", false);
+  x.Key("Alt_L", false);
+  std::this_thread::sleep_for(milliseconds(500));
+  EXPECT_TRUE(fullScreen()) << "the game switched again by itself";
+
+  // Pressed and released at once: back to the window.
+  x.Key("Alt_L", true);
+  x.PressKey("Return");
+  x.Key("Alt_L", false);
+  ASSERT_TRUE(settled(false)) << "the second Alt-Enter did not switch back";
+  ASSERT_TRUE(PollUntil(
+      [&] { return x.FindWindow("First Game", left, top) && Near(x.Pixel(left + 320, top + 240), kOrange); },
+      milliseconds(5000)));
+  std::this_thread::sleep_for(milliseconds(500));
+  EXPECT_FALSE(fullScreen()) << "the game switched again by itself";
+
+  // The keyboard is the game's: an arrow moves the square 16 pixels, Escape ends the game.
+  x.PressKey("Right");
+  EXPECT_TRUE(PollUntil([&] { return Near(x.Pixel(left + 350, top + 240), kOrange); }, milliseconds(3000)))
+      << "the arrow did not move the square";
+  x.PressKey("Escape");
+  EXPECT_EQ(game.WaitForExit(milliseconds(10000)), 0) << "Escape did not end the game";
+}
+
 }  // namespace

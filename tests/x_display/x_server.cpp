@@ -40,6 +40,15 @@ void XServer::MovePointer(int x, int y) {
   XFlush(d);
 }
 
+void XServer::Key(const char* keysymName, bool down) {
+  if (!display_) return;
+  Display* d = Dpy(display_);
+  const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(keysymName));
+  if (code == 0) return;
+  XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
+  XFlush(d);
+}
+
 void XServer::PressKey(const char* keysymName) {
   if (!display_) return;
   Display* d = Dpy(display_);

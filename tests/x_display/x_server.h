@@ -22,6 +22,8 @@ class XServer {
   void MovePointer(int x, int y);
   // A key pressed and released through XTest; the key is an X key symbol name ("q", "Escape").
   void PressKey(const char* keysymName);
+  // A key pressed or released alone (to hold one while pressing others).
+  void Key(const char* keysymName, bool down);
   // The root-window position of the top-left corner of the shown window with this title (the
   // client area where no window manager frames it); false while there is none.
   bool FindWindow(const char* title, int& x, int& y);

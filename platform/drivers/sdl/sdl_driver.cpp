@@ -526,7 +526,9 @@ class SdlDriver final : public Driver {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        if (FindById(e.key.windowID) || e.key.windowID == 0) {
+        // A release always counts, also one SDL sends to a window that was just replaced: a key
+        // left down would make every later key a system key.
+        if (e.type == SDL_KEYUP || FindById(e.key.windowID) || e.key.windowID == 0) {
           if (int vk = sdl::VirtualKey(e.key.keysym.sym, e.key.keysym.scancode)) {
             input::Key(vk, e.type == SDL_KEYDOWN);
           }
