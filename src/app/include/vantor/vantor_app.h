@@ -32,17 +32,21 @@ class MvVantorApp : public MvSoundEnabledApp {
   ~MvVantorApp() override;
 
   // --- Virtual operations, in this order after the sound-enabled application's.
-  // Adds the video driver and the engine version to the report, after shutting the kernel down.
+  // Shuts the kernel down, then adds why the backend could not start (when it could not), the
+  // video driver and the engine version to the report.
   void OnAbort(MvString& report) override;
-  // Sound, then the kernel; two black frames; then flips until the frame rate is known.
+  // Sound, then the kernel; two black frames; then flips until the frame rate is known. 0 when
+  // the kernel did not start; throws "Cannot start 2D engine" when no backend starts.
   int Init() override;
   // MIDI off, then the kernel's shut-down.
   void Uninit() override;
-  // The main loop; 0.
+  // The main loop, until the main window is gone; 0.
   int Execute() override;
+  // The registry's "LogDir" (below RootDir() when relative), else RootDir().
   MvString LogDirectory() override;
   int IsDesktopApp() override;  // 0: the game takes the screen over
   int UsesSound() override;     // 1
+  // A sound's path: below RootDir() + "Sounds\\" when relative, unchanged when absolute.
   MvString SoundFilename(CString name) override;
   // A picture's path: below RootDir() + "Pictures\\" when relative, unchanged when absolute.
   virtual MvString GraphicsFilename(CString name);
@@ -50,15 +54,20 @@ class MvVantorApp : public MvSoundEnabledApp {
   virtual bool DefaultWindowed();
   // Surfaces were rebuilt: true after a windowed/full-screen switch, false after reactivation.
   virtual void OnRestore(bool modeSwitched);
+  // In the default frame, after the scene is drawn and before it is shown: the game may draw on top.
   virtual void OnPreFlip();
   // The game gained or lost the foreground; pauses and resumes MIDI.
   virtual void OnActivate(bool active);
   // A message of the application range (0x8000..0xBFFF) reached the main window.
   virtual void OnWMUser(unsigned int message, unsigned int wParam, long lParam);
+  // A typed character, or a navigation key as VANTOR::VirtualKey(code); count is 1.
   virtual void OnKey(unsigned int key, int count);
+  // Every mouse message: the position in client coordinates and which buttons are down.
   virtual void OnMouse(int x, int y, bool left, bool right);
+  // A button released where it was pressed, no sooner than 100 ms after the last click.
   virtual void OnLeftClick(const CPoint& point);
   virtual void OnRightClick(const CPoint& point);
+  // The mouse moved with the button down from start, beyond a few pixels.
   virtual void OnRightDrag(const CPoint& start);
   virtual void OnLeftDrag(const CPoint& start);
   // One frame; by default VANTOR::SpriteFlip().
@@ -66,28 +75,37 @@ class MvVantorApp : public MvSoundEnabledApp {
   // The window moved (the client area's new x and y) or was sized (its new width and height);
   // windowed only.
   virtual void OnWindowMove(int xOrWidth, int yOrHeight);
+  // A registered button was clicked, or a press of it was posted.
   virtual void OnButton(const MvButton* button);
 
   // --- Input.
-  // Posts the key to the main window; it arrives through the window like a typed one.
+  // Posts the key to the main window; it arrives through the window like a typed one. Nothing
+  // happens while there is no main window.
   void PostKey(unsigned int key);
   // Posts a press of the button; it arrives as OnButton(button).
   void PostButton(const MvButton* button);
   // The key is down now; false while the main window has no keyboard focus (see IgnoreFocus).
   bool IsKeyDown(unsigned int key) const;
+  // On: IsKeyDown answers whatever window has the focus.
   void IgnoreFocus(bool ignore);
   // Opens the address in the browser, adding "src" and "ver" to it; with wait the game notices
-  // the browser's end while minimised (PollBrowserReturn) and comes back.
+  // the browser's end while minimised (PollBrowserReturn) and comes back. False for an empty
+  // address or when no browser can be started.
   bool GotoURL(CString url, bool wait);
   // Turns the main window's mouse messages into hooks and button presses.
   void HandleMouse(int x, int y, bool left, bool right);
+  // A button joins (its highlight brought up to date) or leaves the button list; MvButton's
+  // RegisterButton and UnregisterButton call these.
   void AddButton(MvButton* button);
   void RemoveButton(MvButton* button);
   // Called while the game is minimised: brings it back once the awaited browser has ended.
   void PollBrowserReturn();
 
+  // The message number button presses are posted with.
   UINT ButtonMessage() const { return buttonMessage_; }
+  // The registered buttons, in registration order.
   const LIST<MvButton*>& Buttons() const { return buttons_; }
+  // The button the left mouse button went down on, while it is held; else null.
   MvButton* HeldButton() const { return heldButton_; }
   // The browser GotoURL was asked to wait for; empty when none is awaited.
   const MvSignal& BrowserSignal() const { return browserSignal_; }

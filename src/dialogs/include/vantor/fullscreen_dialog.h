@@ -8,6 +8,8 @@
 
 class MvDirectXDialog : public CDialog {
  public:
+  // The dialog of the template among the current module's resources, over parent (null: the
+  // application's main window).
   explicit MvDirectXDialog(UINT templateId, CWnd* parent = nullptr);
 
   // Nesting switch: only the first true and the last false act (and write a trace line).
