@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: an optimised build, and a Debug
-# build with AddressSanitizer and UndefinedBehaviorSanitizer. Window tests run on an X display:
+# build with AddressSanitizer and UndefinedBehaviorSanitizer; then the first game's long run in the
+# sanitizer build (scripts/soak.sh). Window tests run on an X display:
 # the one in DISPLAY, or an Xvfb server this script starts and stops.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -38,3 +39,6 @@ build_and_test() {
 
 build_and_test "$root/build/release" -DCMAKE_BUILD_TYPE=Release
 build_and_test "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON
+
+# The first game's long run with random input in the sanitizer build: no report, no growth.
+bash "$root/scripts/soak.sh"
