@@ -142,6 +142,18 @@ TEST_F(ImageDamage, SmallFilesClaimingLargePicturesAreRefusedCheaply) {
   }
 }
 
+TEST_F(ImageDamage, FilesLargerThanAnyPictureAreRefusedUnread) {
+  // A small PNG followed by a hole: the file is larger than any picture at the size limit.
+  const Encoded png = imgtest::PngFile({"rgba", 6, 8});
+  const std::string path = WriteFile(dir, {"huge.png", png.bytes});
+  std::filesystem::resize_file(path, 5ULL << 30);
+  const imgtest::ChildRun run = imgtest::RunInChild([&] { return MvRGBImage::FromFile(path.c_str()).IsEmpty(); },
+                                                    kCpuSeconds);
+  std::filesystem::remove(path);
+  EXPECT_TRUE(run.passed) << run.how;
+  EXPECT_LT(run.peakGrowthKiB, kCeilingKiB);
+}
+
 TEST_F(ImageDamage, LargePicturesTheirFilesCanHoldStillLoad) {
   // Each as small as its format makes such a picture: a flat one at the best compression there is.
   const Bytes greySamples(2048 * 2048, 0x80);

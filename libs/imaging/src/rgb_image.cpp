@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -31,14 +32,15 @@ using vt::imaging::ImageHeader;
 constexpr std::size_t kMaxFileBytes = 4ULL * kMaxImageSide * kMaxImageSide + (1 << 20);
 
 // The first `limit` bytes of a regular file (all of it when it is shorter), and its whole size.
-// False when it cannot be opened or read, or is empty.
-bool ReadFileStart(const char* file, std::size_t limit, std::vector<std::uint8_t>& bytes,
+// False when it cannot be opened or read, is empty, or is larger than maxSize (then left unread).
+bool ReadFileStart(const char* file, std::size_t limit, std::size_t maxSize, std::vector<std::uint8_t>& bytes,
                    std::size_t& fileSize) {
   if (!file || !*file) return false;
   std::FILE* f = vt::OpenFile(file, "rb");
   if (!f) return false;
   struct stat info {};
-  bool ok = fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+  bool ok = fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+            static_cast<std::uintmax_t>(info.st_size) <= maxSize;
   if (ok) {
     fileSize = static_cast<std::size_t>(info.st_size);
     bytes.resize(std::min(limit, fileSize));
@@ -143,7 +145,7 @@ MvRGBImage MvRGBImage::FromMemory(const void* data, std::size_t size, const char
 MvRGBImage MvRGBImage::FromFile(const char* file) {
   std::vector<std::uint8_t> bytes;
   std::size_t fileSize = 0;
-  if (!ReadFileStart(file, kMaxFileBytes, bytes, fileSize) || fileSize > kMaxFileBytes) return MvRGBImage();
+  if (!ReadFileStart(file, kMaxFileBytes, kMaxFileBytes, bytes, fileSize)) return MvRGBImage();
   return FromMemory(bytes.data(), bytes.size(), file);
 }
 
@@ -170,7 +172,7 @@ bool GetImageDimensions(const char* file, int* w, int* h) {
   constexpr std::size_t kHeadBytes = 256 * 1024;
   std::vector<std::uint8_t> head;
   std::size_t fileSize = 0;
-  return ReadFileStart(file, kHeadBytes, head, fileSize) &&
+  return ReadFileStart(file, kHeadBytes, SIZE_MAX, head, fileSize) &&
          HeaderDimensions(head.data(), head.size(), fileSize, file, w, h);
 }
 
