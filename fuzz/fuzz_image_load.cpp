@@ -1,10 +1,12 @@
-// Decoding any bytes as an image: an empty image or a sound one, never a crash or a leak.
+// Decoding any bytes as an image: an empty image or a sound one, never a crash or a leak. Every
+// size the header check lets through is decoded, large claims too: what a file cannot hold is
+// refused before anything is allocated, so the memory limit (-rss_limit_mb) catches a decoder
+// that pays for a claim.
 #include <cstdlib>
 
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (fuzz::TooLargeToFuzz(data, size)) return 0;
   const MvRGBImage image = MvRGBImage::FromMemory(data, size, fuzz::NameHint(size));
   if (image.IsEmpty()) return 0;
   // A loaded image has the size its header gave, inside the limits, and every pixel readable.

@@ -12,15 +12,4 @@ namespace fuzz {
 // fuzzer reaches that decoder too.
 inline const char* NameHint(std::size_t size) { return size % 2 ? "input.tga" : nullptr; }
 
-// Inputs claiming more than this many pixels are skipped before decoding. The library accepts up
-// to kMaxImageSide squared (a gigabyte of pixels), which would only trip the fuzzer's memory
-// limit; refusing larger sizes is checked by the tests.
-inline constexpr long long kMaxFuzzPixels = 2048LL * 2048;
-
-inline bool TooLargeToFuzz(const std::uint8_t* data, std::size_t size) {
-  int w = 0, h = 0;
-  return GetImageDimensionsFromMemory(data, size, &w, &h, NameHint(size)) &&
-         static_cast<long long>(w) * h > kMaxFuzzPixels;
-}
-
 }  // namespace fuzz

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the fuzzers' seed corpora: a few tiny images of every format the imaging library reads.
+"""Writes the fuzzers' seed corpora: a few tiny images of every format and kind the imaging library
+reads, and damaged ones: files cut short and small files claiming large pictures.
 
 Run from anywhere; the files land in corpus/<fuzzer>/ beside this script. Both fuzzers start from
 the same seeds."""
@@ -37,6 +38,13 @@ def bmp_core(width, height):
     return struct.pack("<2sIHHI", b"BM", 26 + len(pixels), 0, 0, 26) + info + pixels
 
 
+def bmp_runs(width, height, codes):
+    palette = b"\x00\x00\xff\x00\x00\xff\x00\x00\xff\x00\x00\x00\xff\xff\xff\x00"
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 1, len(codes), 2835, 2835, 4, 0)
+    offset = 14 + len(info) + len(palette)
+    return struct.pack("<2sIHHI", b"BM", offset + len(codes), 0, 0, offset) + info + palette + codes
+
+
 def gif_2x1(transparent):
     ext = b"\x21\xf9\x04\x01\x00\x00\x01\x00" if transparent else b""
     return (b"GIF89a" + struct.pack("<HHBBB", 2, 1, 0x80, 0, 0) + b"\xff\x00\x00\x00\x00\xff" + ext +
@@ -72,6 +80,84 @@ JPEG_16X8 = bytes.fromhex(
     "c5c6c7c8c9cad2d3d4d5d6d7d8d9dae2e3e4e5e6e7e8e9eaf2f3f4f5f6f7f8f9faffda000c03010002110311003f00c5"
     "ac7a28af53877fe5efcbf53d9cfbfe5dfcff0043ffd9")
 
+# The same picture stored as ink by libjpeg's compressor with Adobe markers (inverted CMYK, and
+# YCCK), and coded arithmetically.
+JPEG_ADOBE_CMYK = bytes.fromhex(
+    "ffd8ffee000e41646f626500640000000000ffdb004300100b0c0e0c0a100e0d0e1211101318281a181616183123251d"
+    "283a333d3c3933383740485c4e404457453738506d51575f626768673e4d71797064785c656763ffc000140800100010"
+    "044311004d11005911004b1100ffc4001f0000010501010101010100000000000000000102030405060708090a0bffc4"
+    "00b5100002010303020403050504040000017d01020300041105122131410613516107227114328191a1082342b1c115"
+    "52d1f02433627282090a161718191a25262728292a3435363738393a434445464748494a535455565758595a63646566"
+    "6768696a737475767778797a838485868788898a92939495969798999aa2a3a4a5a6a7a8a9aab2b3b4b5b6b7b8b9bac2"
+    "c3c4c5c6c7c8c9cad2d3d4d5d6d7d8d9dae1e2e3e4e5e6e7e8e9eaf1f2f3f4f5f6f7f8f9faffda000e0443004d005900"
+    "4b00003f00f40ae62aed7495e215e895d9d5aaf6faddacfab55ca54d5e575e695fffd9")
+JPEG_ADOBE_YCCK = bytes.fromhex(
+    "ffd8ffee000e41646f626500640000000002ffdb004300100b0c0e0c0a100e0d0e1211101318281a181616183123251d"
+    "283a333d3c3933383740485c4e404457453738506d51575f626768673e4d71797064785c656763ffdb00430111121218"
+    "15182f1a1a2f634238426363636363636363636363636363636363636363636363636363636363636363636363636363"
+    "636363636363636363636363ffc00014080010001004011100021101031101041100ffc4001f00000105010101010101"
+    "00000000000000000102030405060708090a0bffc400b5100002010303020403050504040000017d0102030004110512"
+    "2131410613516107227114328191a1082342b1c11552d1f02433627282090a161718191a25262728292a343536373839"
+    "3a434445464748494a535455565758595a636465666768696a737475767778797a838485868788898a92939495969798"
+    "999aa2a3a4a5a6a7a8a9aab2b3b4b5b6b7b8b9bac2c3c4c5c6c7c8c9cad2d3d4d5d6d7d8d9dae1e2e3e4e5e6e7e8e9ea"
+    "f1f2f3f4f5f6f7f8f9faffc4001f0100030101010101010101010000000000000102030405060708090a0bffc400b511"
+    "00020102040403040705040400010277000102031104052131061241510761711322328108144291a1b1c109233352f0"
+    "156272d10a162434e125f11718191a262728292a35363738393a434445464748494a535455565758595a636465666768"
+    "696a737475767778797a82838485868788898a92939495969798999aa2a3a4a5a6a7a8a9aab2b3b4b5b6b7b8b9bac2c3"
+    "c4c5c6c7c8c9cad2d3d4d5d6d7d8d9dae2e3e4e5e6e7e8e9eaf2f3f4f5f6f7f8f9faffda000e04010002110311040000"
+    "3f0075739f2674954abcb3f522d571f5f447cb16ab4ebe88ef3cd2bfffd9")
+JPEG_ARITHMETIC = bytes.fromhex(
+    "ffd8ffe000104a46494600010100000100010000ffdb004300100b0c0e0c0a100e0d0e1211101318281a181616183123"
+    "251d283a333d3c3933383740485c4e404457453738506d51575f626768673e4d71797064785c656763ffdb0043011112"
+    "121815182f1a1a2f63423842636363636363636363636363636363636363636363636363636363636363636363636363"
+    "6363636363636363636363636363ffc90011080010001003011100021101031101ffcc000a0010100501101105ffda00"
+    "0c03010002110311003f00fe401da6de3572eab254ba9b9607d5e3d8ffd9")
+
+
+def odd(data):
+    """TGA seeds must be odd-sized to be offered as TGA; the decoder ignores a trailing byte."""
+    return data if len(data) % 2 else data + b"\0"
+
+
+def tga_any(image_type, width, height, depth, data, descriptor=0x20, cmap=b"", cmap_entries=0, cmap_depth=0):
+    head = struct.pack("<BBBHHBHHHHBB", 0, 1 if cmap_entries else 0, image_type, 0, cmap_entries, cmap_depth,
+                       0, 0, width, height, depth, descriptor)
+    return odd(head + cmap + data)
+
+
+def png_cuts():
+    """A palette PNG with every ancillary chunk a cut may fall in, cut inside each and on a chunk
+    header: the cuts that made SDL2_image's loader spin."""
+    whole = png(2, 1, 3, [b"\x00\x01"], [
+        (b"cHRM", struct.pack(">8I", 31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000)),
+        (b"PLTE", b"\xff\x00\x00\x00\x00\xff"), (b"tRNS", b"\x80"), (b"bKGD", b"\x00"),
+        (b"pHYs", struct.pack(">IIB", 2835, 2835, 1)), (b"tEXt", b"Comment\0cut"),
+        (b"tIME", b"\x07\xea\x0c\x17\x15\x28\x0a")])
+    cuts = {}
+    for kind in (b"cHRM", b"tRNS", b"bKGD", b"pHYs", b"tEXt", b"tIME"):
+        at = whole.index(kind)
+        cuts["cut_in_%s.png" % kind.decode()] = whole[:at + 6]
+    cuts["cut_on_chunk_header.png"] = whole[:whole.index(b"IDAT") - 2]
+    return cuts
+
+
+def with_size(data, offset, fmt, *size):
+    return data[:offset] + struct.pack(fmt, *size) + data[offset + struct.calcsize(fmt):]
+
+
+def sof_at(jpeg):
+    return jpeg.index(b"\xff\xc0")
+
+
+# Small files that claim large pictures: each cost hundreds of megabytes when a decoder allocated
+# the claim before reading the data.
+CLAIMS = {
+    "claims_16000.png": png(16000, 16000, 6, [b"\0" * 16]),
+    "claims_16384.jpg": with_size(JPEG_16X8, sof_at(JPEG_16X8) + 5, ">HH", 16384, 16384),
+    "claims_16384_runs.tga": tga_any(10, 16384, 16384, 24, b"\xff\x20\x40\x60" * 4),
+    "claims_8000.gif": with_size(gif_2x1(False), 19 + 5, "<HH", 8000, 8000),
+}
+
 SEEDS = {
     "rgba_2x2.png": png(2, 2, 6, [b"\xff\x00\x00\xff\x00\xff\x00\x80", b"\x00\x00\xff\x00\xff\xff\xff\xff"]),
     "rgb_1x1.png": png(1, 1, 2, [b"\x10\x20\x30"]),
@@ -85,7 +171,23 @@ SEEDS = {
     "rgb_2x1.tga": tga(2, 1) + b"\0",  # odd size: offered to the fuzzers as a TGA
     "frame_8x8.jpg": jpeg_head(),
     "halves_16x8.jpg": JPEG_16X8,
+    "adobe_cmyk_16x16.jpg": JPEG_ADOBE_CMYK,
+    "adobe_ycck_16x16.jpg": JPEG_ADOBE_YCCK,
+    "arithmetic_16x16.jpg": JPEG_ARITHMETIC,
+    # TGA kinds that were refused or misread: right-to-left rows, grey with alpha, a 32-bit map,
+    # run-length packets of each, and runs whose pixel data is missing.
+    "top_right_2x2.tga": tga_any(2, 2, 2, 24, b"\x10\x80\xf0\x00\x00\xff\x00\xff\x00\xff\x00\x00", 0x30),
+    "grey_alpha_2x1.tga": tga_any(3, 2, 1, 16, b"\x80\xff\x20\x40", 0x28),
+    "map32_2x1.tga": tga_any(1, 2, 1, 8, b"\x00\x01", 0x28, b"\x00\x00\xff\xff\xff\x00\x00\x80", 2, 32),
+    "runs_map32_4x1.tga": tga_any(9, 4, 1, 8, b"\x82\x01\x00\x00", 0x28, b"\x00\x00\xff\xff\xff\x00\x00\x80", 2, 32),
+    "runs_grey_alpha_3x1.tga": tga_any(11, 3, 1, 16, b"\x81\x80\xff\x00\x20\x40", 0x38),
+    "runs_cut_4x4.tga": tga_any(10, 4, 4, 24, b"\x83\x10\x80\xf0"),
+    # A run-length BMP, whole and cut before its end-of-bitmap code.
+    "runs_4x2.bmp": bmp_runs(4, 2, b"\x04\x01\x00\x00\x02\x02\x02\x03\x00\x01"),
+    "runs_cut_4x2.bmp": bmp_runs(4, 2, b"\x04\x01\x00\x00\x02\x02"),
 }
+SEEDS.update(png_cuts())
+SEEDS.update(CLAIMS)
 
 for fuzzer in ("image_load", "image_dimensions"):
     folder = os.path.join(HERE, "corpus", fuzzer)

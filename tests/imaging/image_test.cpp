@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "image_writers.h"
 #include "test_support.h"
 #include "vantor/rgb_image.h"
 
@@ -132,53 +133,19 @@ const Bytes kJpegFuzzerFound = {
     0x26, 0x26, 0x26, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x06, 0x05,
 };
 
-// A GIF of w x h colour indices (0..3: red, green, blue, white), written with 3-bit LZW codes that
-// are all literals: a clear code before every two keeps the code width from growing.
-struct GifShape {
-  int w, h;
-  std::vector<std::uint8_t> stored;  // indices in stored order
-  bool interlaced = false;
-  int transparent = -1;
-  bool localPalette = false;
-};
+using imgtest::GifShape;
+using imgtest::MakeGif;
 
-Bytes MakeGif(const GifShape& g) {
-  const Bytes palette = {0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
-  Bytes b = {'G', 'I', 'F', '8', '9', 'a', static_cast<std::uint8_t>(g.w), 0, static_cast<std::uint8_t>(g.h), 0,
-             static_cast<std::uint8_t>(g.localPalette ? 0 : 0x81), 0, 0};
-  if (!g.localPalette) b.insert(b.end(), palette.begin(), palette.end());
-  if (g.transparent >= 0) {
-    const Bytes gce = {0x21, 0xF9, 4, 1, 0, 0, static_cast<std::uint8_t>(g.transparent), 0};
-    b.insert(b.end(), gce.begin(), gce.end());
-  }
-  const Bytes frame = {0x2C, 0, 0, 0, 0, static_cast<std::uint8_t>(g.w), 0, static_cast<std::uint8_t>(g.h), 0,
-                       static_cast<std::uint8_t>((g.interlaced ? 0x40 : 0) | (g.localPalette ? 0x81 : 0))};
-  b.insert(b.end(), frame.begin(), frame.end());
-  if (g.localPalette) b.insert(b.end(), palette.begin(), palette.end());
-  std::vector<int> codes;
-  for (std::size_t i = 0; i < g.stored.size(); ++i) {
-    if (i % 2 == 0) codes.push_back(4);
-    codes.push_back(g.stored[i]);
-  }
-  codes.push_back(5);
-  Bytes lzw;
-  std::uint32_t bits = 0;
-  int count = 0;
-  for (int code : codes) {
-    bits |= static_cast<std::uint32_t>(code) << count;
-    for (count += 3; count >= 8; count -= 8, bits >>= 8) lzw.push_back(static_cast<std::uint8_t>(bits));
-  }
-  if (count > 0) lzw.push_back(static_cast<std::uint8_t>(bits));
-  b.push_back(2);  // minimum code size
-  b.push_back(static_cast<std::uint8_t>(lzw.size()));
-  b.insert(b.end(), lzw.begin(), lzw.end());
-  b.push_back(0);
-  b.push_back(0x3B);
+// A JPEG's markers up to its frame header: an APP0 segment, then SOF0 for 640 x 480 with three
+// components; then as many bytes as the smallest file of that size has (a bit for each 8 x 8 block
+// of a component).
+Bytes JpegHead() {
+  Bytes b = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 'J', 'F',                 // start of image, APP0
+             0xFF, 0xC0, 0, 17, 8, 0x01, 0xE0, 0x02, 0x80, 3,        // SOF0: 480 rows of 640, 3 components
+             1, 0x11, 0, 2, 0x11, 1, 3, 0x11, 1};                    // each sampled 1 x 1
+  b.resize(b.size() + 640 * 480 / 64 / 8, 0);
   return b;
 }
-
-// A JPEG's markers up to its frame header: an APP0 segment, then SOF0 for 640 x 480.
-const Bytes kJpegHead = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 'J', 'F', 0xFF, 0xC0, 0, 11, 8, 0x01, 0xE0, 0x02, 0x80, 3};
 
 long PeakMemoryKiB() {
   rusage usage{};
@@ -274,7 +241,8 @@ TEST_F(Images, OtherFormatsFromMemory) {
   EXPECT_EQ(h, 1);
   EXPECT_EQ(MvRGBImage::FromMemory(framed.data(), framed.size()).Width(), 2);
 
-  EXPECT_TRUE(GetImageDimensionsFromMemory(kJpegHead.data(), kJpegHead.size(), &w, &h));
+  const Bytes jpegHead = JpegHead();
+  EXPECT_TRUE(GetImageDimensionsFromMemory(jpegHead.data(), jpegHead.size(), &w, &h));
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, 480);
 

@@ -62,6 +62,28 @@ Palette ReadPalette(Reader& in, int flags) {
   return palette;
 }
 
+// Walks the blocks after the first frame (extensions, later frames) up to the trailer, without
+// decoding them: a file that ends before its trailer is cut short, whole as its first frame may be.
+bool ReachesTrailer(Reader& in) {
+  while (in.Ok()) {
+    const std::uint8_t block = in.Byte();
+    if (!in.Ok()) return false;
+    if (block == 0x3B) return true;
+    if (block == 0x21) {
+      in.Byte();  // label
+    } else if (block == 0x2C) {
+      in.Skip(8);
+      const int flags = in.Byte();
+      if (flags & 0x80) in.Skip(3u << ((flags & 7) + 1));
+      in.Byte();  // minimum code size
+    } else {
+      return false;
+    }
+    in.SubBlocks(nullptr);
+  }
+  return false;
+}
+
 // LZW codes of growing width, least significant bit first.
 class CodeReader {
  public:
@@ -176,8 +198,8 @@ bool DecodeGifFirstFrame(const std::uint8_t* data, std::size_t size, GifFrame& o
     std::vector<std::uint8_t> lzw;
     in.SubBlocks(&lzw);
     const Palette& palette = local.empty() ? global : local;
-    if (!in.Ok() || w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide || palette.empty() || minCodeSize < 2 ||
-        minCodeSize > 8) {
+    if (!in.Ok() || w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide || palette.empty() ||
+        minCodeSize < 2 || minCodeSize > 8 || !ReachesTrailer(in)) {
       return false;
     }
     std::vector<std::uint8_t> indices(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));

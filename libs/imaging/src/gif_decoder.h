@@ -16,7 +16,8 @@ struct GifFrame {
   std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, transparent pixels 0
 };
 
-// False for anything but a whole, sound first frame of at most kMaxImageSide on each side.
+// False for anything but a whole, sound first frame of at most kMaxImageSide on each side, in a
+// file that goes on to its trailer.
 bool DecodeGifFirstFrame(const std::uint8_t* data, std::size_t size, GifFrame& out);
 
 }  // namespace vt::imaging

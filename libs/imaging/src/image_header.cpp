@@ -1,7 +1,9 @@
 #include "image_header.h"
 
-#include <cstring>
 #include <strings.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include "vantor/rgb_image.h"
 
@@ -24,10 +26,41 @@ bool SetSize(long long w, long long h, ImageHeader& out) {
   return true;
 }
 
-bool ReadPng(const std::uint8_t* d, std::size_t size, ImageHeader& out) {
-  // Signature, then the first chunk must be IHDR of 13 bytes: width and height, big-endian.
-  if (size < 24 || Be32(d + 8) != 13 || std::memcmp(d + 12, "IHDR", 4) != 0) return false;
-  return SetSize(Be32(d + 16), Be32(d + 20), out);
+// The most picture a deflate stream can give per byte: a 258-byte match coded in two bits.
+constexpr unsigned long long kDeflateRatio = 1032;
+
+bool ReadPng(const std::uint8_t* d, std::size_t size, std::size_t fileSize, ImageHeader& out) {
+  // Signature, then the first chunk must be IHDR of 13 bytes: width and height, big-endian, then
+  // the bit depth and the colour type.
+  if (size < 26 || Be32(d + 8) != 13 || std::memcmp(d + 12, "IHDR", 4) != 0) return false;
+  const unsigned depth = d[24];
+  const unsigned type = d[25];
+  unsigned channels = 0;
+  bool depthFits = depth == 8 || depth == 16;
+  switch (type) {
+    case 0:
+      channels = 1, depthFits = depthFits || depth == 1 || depth == 2 || depth == 4;
+      break;
+    case 2:
+      channels = 3;
+      break;
+    case 3:
+      channels = 1, depthFits = depth == 1 || depth == 2 || depth == 4 || depth == 8;
+      break;
+    case 4:
+      channels = 2;
+      break;
+    case 6:
+      channels = 4;
+      break;
+    default:
+      return false;
+  }
+  if (!depthFits || !SetSize(Be32(d + 16), Be32(d + 20), out)) return false;
+  // The image data inflates to at least every pixel's bits (more with row filters and passes).
+  const unsigned long long pixelBits = static_cast<unsigned long long>(out.width) *
+                                       static_cast<unsigned long long>(out.height) * channels * depth;
+  return pixelBits / 8 <= kDeflateRatio * fileSize;
 }
 
 // Bytes of pixels an uncompressed image of out's size needs at bitsPerPixel, rows padded to `align`.
@@ -55,12 +88,23 @@ bool ReadBmp(const std::uint8_t* d, std::size_t size, std::size_t fileSize, Imag
     uncompressed = compression == 0 || compression == 3;  // plain, or plain with bit fields
   }
   if (bits == 0 || bits > 32) return false;
-  return !uncompressed || 14ULL + infoSize + PixelBytes(out, bits, 4) <= fileSize;
+  // Run-length codes have no such bound: their end-of-bitmap code leaves the rest of the picture
+  // unset, so two bytes make a whole picture of any size. The loader walks them to their end first.
+  const unsigned long long pixelsAt = std::max<unsigned long long>(Le32(d + 10), 14ULL + infoSize);
+  return !uncompressed || pixelsAt + PixelBytes(out, bits, 4) <= fileSize;
+}
+
+// An LZW code is at least 3 bits and gives at most one string of the table, which never grows past
+// 4096 entries, so a string is shorter than 4096 pixels.
+bool GifCanHold(const ImageHeader& out, std::size_t fileSize) {
+  const unsigned long long pixels =
+      static_cast<unsigned long long>(out.width) * static_cast<unsigned long long>(out.height);
+  return pixels * 3 <= 8ULL * 4096 * fileSize;
 }
 
 // The decoder gives the first frame at the frame's own size, not the logical screen's, so the
 // size is the first image descriptor's: past the colour table and any extension blocks.
-bool ReadGif(const std::uint8_t* d, std::size_t size, ImageHeader& out) {
+bool ReadGif(const std::uint8_t* d, std::size_t size, std::size_t fileSize, ImageHeader& out) {
   if (size < 13) return false;
   std::size_t at = 13;
   if (d[10] & 0x80) at += 3u << ((d[10] & 7) + 1);  // global colour table
@@ -68,7 +112,7 @@ bool ReadGif(const std::uint8_t* d, std::size_t size, ImageHeader& out) {
     const std::uint8_t block = d[at];
     if (block == 0x2C) {
       if (at + 9 > size) return false;
-      return SetSize(Le16(d + at + 5), Le16(d + at + 7), out);
+      return SetSize(Le16(d + at + 5), Le16(d + at + 7), out) && GifCanHold(out, fileSize);
     }
     if (block != 0x21 || at + 2 > size) return false;  // trailer, or damage, before any frame
     at += 2;                                           // introducer and label
@@ -82,8 +126,39 @@ bool IsStartOfFrame(std::uint8_t marker) {
   return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
+bool IsArithmetic(std::uint8_t startOfFrame) { return startOfFrame >= 0xC9 && startOfFrame != 0xCC; }
+
+// The frame header's size and components. Huffman codes give every 8 x 8 block of a scan at least
+// one bit (its DC code), and a scan holds every block of some component; so the file must have a
+// bit for each block of its smallest component. Arithmetic coding has no such floor: it can code a
+// flat picture of any size in a few bytes.
+bool ReadFrame(const std::uint8_t* d, std::size_t size, std::size_t fileSize, std::size_t at,
+               ImageHeader& out) {
+  if (at + 10 > size || !SetSize(Be16(d + at + 7), Be16(d + at + 5), out)) return false;
+  const unsigned components = d[at + 9];
+  if (components < 1 || components > 4 || at + 10 + 3 * components > size) return false;
+  unsigned hMax = 0, vMax = 0;
+  for (unsigned i = 0; i < components; ++i) {
+    const unsigned h = d[at + 11 + 3 * i] >> 4, v = d[at + 11 + 3 * i] & 15;
+    if (h < 1 || h > 4 || v < 1 || v > 4) return false;
+    hMax = std::max(hMax, h);
+    vMax = std::max(vMax, v);
+  }
+  if (IsArithmetic(d[at + 1])) return true;
+  const auto blocks = [](unsigned long long side, unsigned factor, unsigned max) {
+    return ((side * factor + max - 1) / max + 7) / 8;
+  };
+  unsigned long long fewest = ~0ULL;
+  for (unsigned i = 0; i < components; ++i) {
+    const unsigned h = d[at + 11 + 3 * i] >> 4, v = d[at + 11 + 3 * i] & 15;
+    fewest = std::min(fewest, blocks(static_cast<unsigned>(out.width), h, hMax) *
+                                  blocks(static_cast<unsigned>(out.height), v, vMax));
+  }
+  return fewest <= 8ULL * fileSize;
+}
+
 // Walks the markers up to the first start-of-frame, which holds the size.
-bool ReadJpeg(const std::uint8_t* d, std::size_t size, ImageHeader& out) {
+bool ReadJpeg(const std::uint8_t* d, std::size_t size, std::size_t fileSize, ImageHeader& out) {
   std::size_t at = 2;
   while (at + 4 <= size) {
     if (d[at] != 0xFF) return false;
@@ -99,26 +174,43 @@ bool ReadJpeg(const std::uint8_t* d, std::size_t size, ImageHeader& out) {
     if (marker == 0xD9 || marker == 0xDA) return false;  // end, or image data before any frame
     const std::uint32_t length = Be16(d + at + 2);
     if (length < 2) return false;
-    if (IsStartOfFrame(marker)) {
-      if (length < 7 || at + 9 > size) return false;
-      return SetSize(Be16(d + at + 7), Be16(d + at + 5), out);
-    }
+    if (IsStartOfFrame(marker)) return length >= 8 && ReadFrame(d, size, fileSize, at, out);
     at += 2 + length;
   }
   return false;
 }
 
+bool TgaColourDepth(unsigned bits) { return bits == 15 || bits == 16 || bits == 24 || bits == 32; }
+
 bool ReadTga(const std::uint8_t* d, std::size_t size, std::size_t fileSize, ImageHeader& out) {
   if (size < 18) return false;
-  const std::uint8_t mapType = d[1];
-  const std::uint8_t type = d[2];
-  const std::uint8_t depth = d[16];
-  const bool knownType = type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
-  const bool knownDepth = depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
-  if (mapType > 1 || !knownType || !knownDepth) return false;
+  const unsigned mapType = d[1], type = d[2], mapLength = Le16(d + 5), mapDepth = d[7], depth = d[16];
+  const unsigned kind = type & 7;  // 1 colour-mapped, 2 true colour, 3 grey; 8 added: run-length encoded
+  if (mapType > 1 || (type != kind && type != kind + 8) || (d[17] & 0xC0) != 0)
+    return false;  // no interleaving
+  if (mapType == 1 && !TgaColourDepth(mapDepth)) return false;
+  switch (kind) {
+    case 1:
+      if (mapType != 1 || mapLength == 0 || (depth != 8 && depth != 16)) return false;
+      break;
+    case 2:
+      if (!TgaColourDepth(depth)) return false;
+      break;
+    case 3:
+      if (depth != 8 && depth != 16) return false;
+      break;
+    default:
+      return false;
+  }
   if (!SetSize(Le16(d + 12), Le16(d + 14), out)) return false;
-  const bool uncompressed = type < 9;
-  return !uncompressed || 18ULL + d[0] + PixelBytes(out, depth, 1) <= fileSize;
+  const unsigned long long dataAt = 18ULL + d[0] + (mapType == 1 ? mapLength * ((mapDepth + 7) / 8ULL) : 0);
+  if (dataAt > fileSize) return false;
+  const unsigned long long pixels =
+      static_cast<unsigned long long>(out.width) * static_cast<unsigned long long>(out.height);
+  const unsigned bytesPerPixel = (depth + 7) / 8;
+  if (type == kind) return dataAt + pixels * bytesPerPixel <= fileSize;
+  // A run packet is a count byte and one pixel value for at most 128 pixels.
+  return pixels <= 128 * ((fileSize - dataAt) / (1 + bytesPerPixel));
 }
 
 }  // namespace
@@ -130,16 +222,16 @@ bool ReadImageHeader(const std::uint8_t* data, std::size_t size, std::size_t fil
   bool ok = false;
   if (Starts(data, size, "\x89PNG\r\n\x1a\n", 8)) {
     out.format = ImageFormat::Png;
-    ok = ReadPng(data, size, out);
+    ok = ReadPng(data, size, fileSize, out);
   } else if (Starts(data, size, "BM", 2)) {
     out.format = ImageFormat::Bmp;
     ok = ReadBmp(data, size, fileSize, out);
   } else if (Starts(data, size, "GIF87a", 6) || Starts(data, size, "GIF89a", 6)) {
     out.format = ImageFormat::Gif;
-    ok = ReadGif(data, size, out);
+    ok = ReadGif(data, size, fileSize, out);
   } else if (Starts(data, size, "\xFF\xD8\xFF", 3)) {
     out.format = ImageFormat::Jpeg;
-    ok = ReadJpeg(data, size, out);
+    ok = ReadJpeg(data, size, fileSize, out);
   } else if (tgaByName) {
     out.format = ImageFormat::Tga;
     ok = ReadTga(data, size, fileSize, out);
@@ -152,18 +244,6 @@ bool NamesTga(const char* name) {
   if (!name) return false;
   const std::size_t n = std::strlen(name);
   return n >= 4 && strcasecmp(name + n - 4, ".tga") == 0;
-}
-
-const char* SdlTypeName(ImageFormat format) {
-  switch (format) {
-    case ImageFormat::Png: return "PNG";
-    case ImageFormat::Bmp: return "BMP";
-    case ImageFormat::Tga: return "TGA";
-    case ImageFormat::Gif:  // decoded by gif_decoder.cpp
-    case ImageFormat::Jpeg:  // decoded by jpeg_decoder.cpp
-    case ImageFormat::Unknown: break;
-  }
-  return "";
 }
 
 }  // namespace vt::imaging

@@ -6,11 +6,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "library_report.h"
+
 namespace vt::imaging {
 
 // The picture as opaque 0xFFRRGGBB pixels, when it is width x height (the size read from its
-// header). False for any error or warning of the decoder: damaged or cut-short data is refused,
-// and so are CMYK pictures, which libjpeg does not turn into RGB.
-bool DecodeJpeg(const std::uint8_t* data, std::size_t size, int width, int height, std::vector<std::uint32_t>& pixels);
+// header). Grey, YCbCr and RGB pictures come out as libjpeg converts them; CMYK and YCCK (ink)
+// pictures are turned into RGB here, their ink taken as inverted when an Adobe marker says Adobe
+// wrote them. False for any error or warning of the decoder: damaged or cut-short data is refused.
+// What libjpeg says goes to the load's report.
+bool DecodeJpeg(const std::uint8_t* data, std::size_t size, int width, int height,
+                std::vector<std::uint32_t>& pixels, LibraryReport& report);
 
 }  // namespace vt::imaging

@@ -1,74 +1,80 @@
+// Loading images: the header check, then the one decoder of the format; sizes from the header;
+// alpha masks and writing.
 #include "vantor/rgb_image.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "bmp_runs.h"
 #include "gif_decoder.h"
 #include "image_header.h"
 #include "jpeg_decoder.h"
+#include "library_report.h"
+#include "png_decoder.h"
+#include "tga_decoder.h"
 #include "vantor/platform.h"
 
 namespace {
 
+using vt::imaging::ImageFormat;
 using vt::imaging::ImageHeader;
 
 // The largest file worth reading: an uncompressed image at the size limit, plus headers.
-constexpr long long kMaxFileBytes = 4LL * kMaxImageSide * kMaxImageSide + (1 << 20);
+constexpr std::size_t kMaxFileBytes = 4ULL * kMaxImageSide * kMaxImageSide + (1 << 20);
 
-bool ReadWholeFile(const char* file, std::vector<std::uint8_t>& bytes) {
+// The first `limit` bytes of a regular file (all of it when it is shorter), and its whole size.
+// False when it cannot be opened or read, is empty, or is larger than maxSize (then left unread).
+bool ReadFileStart(const char* file, std::size_t limit, std::size_t maxSize, std::vector<std::uint8_t>& bytes,
+                   std::size_t& fileSize) {
   if (!file || !*file) return false;
   std::FILE* f = vt::OpenFile(file, "rb");
   if (!f) return false;
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  const long size = ok ? std::ftell(f) : -1;
-  ok = ok && size > 0 && size <= kMaxFileBytes && std::fseek(f, 0, SEEK_SET) == 0;
+  struct stat info {};
+  bool ok = fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+            static_cast<std::uintmax_t>(info.st_size) <= maxSize;
   if (ok) {
-    bytes.resize(static_cast<std::size_t>(size));
+    fileSize = static_cast<std::size_t>(info.st_size);
+    bytes.resize(std::min(limit, fileSize));
     ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
   }
   std::fclose(f);
   return ok;
 }
 
-// Decodes with the one decoder the header named, so that no other decoder guesses at the bytes.
-SDL_Surface* Decode(const void* data, std::size_t size, const ImageHeader& header) {
-  if (size > static_cast<std::size_t>(INT_MAX)) return nullptr;
+// BMP is the one format left to SDL2_image.
+bool DecodeBmp(const void* data, std::size_t size, const ImageHeader& header,
+               std::vector<std::uint32_t>& pixels, bool& hasAlpha) {
+  if (size > static_cast<std::size_t>(INT_MAX)) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-  if (!rw) return nullptr;
-  return IMG_LoadTyped_RW(rw, 1, vt::imaging::SdlTypeName(header.format));
-}
-
-// Copies the decoded picture into ARGB8888 pixels. Keyed pixels come out with alpha 0.
-bool ToArgb(SDL_Surface* decoded, std::vector<std::uint32_t>& pixels, bool& hasAlpha) {
-  const int w = decoded->w;
-  const int h = decoded->h;
-  hasAlpha = decoded->format->Amask != 0 || SDL_HasColorKey(decoded) == SDL_TRUE;
-  pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4,
-                                                           SDL_PIXELFORMAT_ARGB8888);
-  if (!target) return false;
-  SDL_SetSurfaceBlendMode(decoded, SDL_BLENDMODE_NONE);
-  const bool ok = SDL_BlitSurface(decoded, nullptr, target, nullptr) == 0;
-  SDL_FreeSurface(target);
-  if (ok && !hasAlpha) {
-    for (std::uint32_t& p : pixels) p |= 0xFF000000u;
-  }
-  return ok;
-}
-
-// Pixels of the header's size; false when the decoder fails or disagrees with the size checked.
-bool DecodeWithSdl(const void* data, std::size_t size, const ImageHeader& header, std::vector<std::uint32_t>& pixels,
-                   bool& hasAlpha) {
-  SDL_Surface* decoded = Decode(data, size, header);
+  if (!rw) return false;
+  SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, "BMP");
   if (!decoded) return false;
-  const bool ok = decoded->w == header.width && decoded->h == header.height && ToArgb(decoded, pixels, hasAlpha);
+  bool ok = decoded->w == header.width && decoded->h == header.height;
+  if (ok) {
+    // Copied into ARGB8888; keyed pixels come out with alpha 0.
+    hasAlpha = decoded->format->Amask != 0 || SDL_HasColorKey(decoded) == SDL_TRUE;
+    pixels.assign(static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height), 0);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), header.width, header.height, 32,
+                                                             header.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    ok = target != nullptr;
+    if (ok) {
+      SDL_SetSurfaceBlendMode(decoded, SDL_BLENDMODE_NONE);
+      ok = SDL_BlitSurface(decoded, nullptr, target, nullptr) == 0;
+      SDL_FreeSurface(target);
+    }
+    if (ok && !hasAlpha) {
+      for (std::uint32_t& p : pixels) p |= 0xFF000000u;
+    }
+  }
   SDL_FreeSurface(decoded);
   return ok;
 }
@@ -85,6 +91,17 @@ bool DecodeGif(const std::uint8_t* data, std::size_t size, const ImageHeader& he
   return true;
 }
 
+bool DecodeTga(const std::uint8_t* data, std::size_t size, const ImageHeader& header,
+               std::vector<std::uint32_t>& pixels, bool& hasAlpha) {
+  vt::imaging::TgaImage tga;
+  if (!vt::imaging::DecodeTga(data, size, tga) || tga.width != header.width || tga.height != header.height) {
+    return false;
+  }
+  pixels = std::move(tga.pixels);
+  hasAlpha = tga.hasAlpha;
+  return true;
+}
+
 }  // namespace
 
 MvRGBImage MvRGBImage::FromMemory(const void* data, std::size_t size, const char* nameHint) {
@@ -93,18 +110,30 @@ MvRGBImage MvRGBImage::FromMemory(const void* data, std::size_t size, const char
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   if (!vt::imaging::ReadImageHeader(bytes, size, size, vt::imaging::NamesTga(nameHint), header)) return image;
   auto body = std::make_shared<Body>();
+  vt::imaging::LibraryReport report;
   bool ok = false;
   switch (header.format) {
-    case vt::imaging::ImageFormat::Gif:
+    case ImageFormat::Png:
+      ok = vt::imaging::DecodePng(bytes, size, header.width, header.height, body->pixels, body->hasAlpha,
+                                  report);
+      break;
+    case ImageFormat::Jpeg:
+      ok = vt::imaging::DecodeJpeg(bytes, size, header.width, header.height, body->pixels, report);
+      break;
+    case ImageFormat::Gif:
       ok = DecodeGif(bytes, size, header, body->pixels, body->hasAlpha);
       break;
-    case vt::imaging::ImageFormat::Jpeg:
-      ok = vt::imaging::DecodeJpeg(bytes, size, header.width, header.height, body->pixels);
+    case ImageFormat::Tga:
+      ok = DecodeTga(bytes, size, header, body->pixels, body->hasAlpha);
       break;
-    default:
-      ok = DecodeWithSdl(data, size, header, body->pixels, body->hasAlpha);
+    case ImageFormat::Bmp:
+      ok = vt::imaging::BmpRunsComplete(bytes, size) &&
+           DecodeBmp(data, size, header, body->pixels, body->hasAlpha);
+      break;
+    case ImageFormat::Unknown:
       break;
   }
+  report.Send(nameHint);
   if (!ok) return image;
   body->width = header.width;
   body->height = header.height;
@@ -115,7 +144,8 @@ MvRGBImage MvRGBImage::FromMemory(const void* data, std::size_t size, const char
 
 MvRGBImage MvRGBImage::FromFile(const char* file) {
   std::vector<std::uint8_t> bytes;
-  if (!ReadWholeFile(file, bytes)) return MvRGBImage();
+  std::size_t fileSize = 0;
+  if (!ReadFileStart(file, kMaxFileBytes, kMaxFileBytes, bytes, fileSize)) return MvRGBImage();
   return FromMemory(bytes.data(), bytes.size(), file);
 }
 
@@ -140,18 +170,10 @@ bool GetImageDimensions(const char* file, int* w, int* h) {
   // Every header we read fits in the first few kilobytes, except a JPEG with large metadata
   // before its frame header; 256 KiB covers those met in practice.
   constexpr std::size_t kHeadBytes = 256 * 1024;
-  if (!file || !*file) return false;
-  std::FILE* f = vt::OpenFile(file, "rb");
-  if (!f) return false;
-  long fileSize = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) fileSize = std::ftell(f);
   std::vector<std::uint8_t> head;
-  if (fileSize > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
-    head.resize(std::min<std::size_t>(kHeadBytes, static_cast<std::size_t>(fileSize)));
-    head.resize(std::fread(head.data(), 1, head.size(), f));
-  }
-  std::fclose(f);
-  return !head.empty() && HeaderDimensions(head.data(), head.size(), static_cast<std::size_t>(fileSize), file, w, h);
+  std::size_t fileSize = 0;
+  return ReadFileStart(file, kHeadBytes, SIZE_MAX, head, fileSize) &&
+         HeaderDimensions(head.data(), head.size(), fileSize, file, w, h);
 }
 
 bool LoadAlphaMaskImage(const char* file, int expectedWidth, int expectedHeight, std::vector<std::uint8_t>& alpha) {

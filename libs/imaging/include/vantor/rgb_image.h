@@ -2,9 +2,11 @@
 //
 // Formats read: PNG, BMP, GIF (first frame), JPEG and TGA (TGA only by a ".tga" name, it has no
 // signature). Every one of them carries its size in its header, so the size is read and checked
-// before anything is decoded: a size of 0 or over kMaxImageSide on either side, an unknown format or
-// a damaged header is refused without decoding. A refused or undecodable image is an empty image
-// (loads) or false (everything else); nothing here throws.
+// before anything is decoded: a size of 0 or over kMaxImageSide on either side, a size the file is
+// too small to hold, an unknown format or a damaged header is refused without decoding. A file that
+// ends early is refused too. A refused or undecodable image is an empty image (loads) or false
+// (everything else); nothing here throws. What the decoding libraries say about a file goes to
+// vt::Warn, once per load.
 #pragma once
 
 #include <cstddef>
