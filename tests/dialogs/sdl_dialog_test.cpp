@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sdl_key_event.h"
 #include "test_support.h"
 #include "vantor/driver.h"
 #include "vantor/kernel_dialogs.h"
@@ -120,15 +121,7 @@ void PushAnswer(HWND dialog, Answer answer) {
       Push(b);
     }
   } else {
-    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-      SDL_Event k{};
-      k.type = type;
-      k.key.windowID = window;
-      k.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-      k.key.keysym.sym = SDLK_RETURN;
-      k.key.keysym.scancode = SDL_SCANCODE_RETURN;
-      Push(k);
-    }
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) vt::test::PushSdlKey(type, window, SDLK_RETURN, SDL_SCANCODE_RETURN);
   }
   // Should the answer not reach the box, the close request ends it with IDCANCEL instead of a hang.
   SDL_Event quit{};

@@ -277,27 +277,20 @@ TEST_F(PlaneSwitchTest, GameSurfacesAreRecreatedAndFramesReachTheNewWindow) {
   EXPECT_EQ(frame->Pixel(5, 5) & 0xFFFFFF, 0u);
 }
 
-DEVMODEA CurrentMode() {
-  DEVMODEA mode{};
-  mode.dmSize = sizeof mode;
-  EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode);
-  return mode;
-}
-
 // Full-screen the game's mode is in force; a window and the end of the game give the desktop back.
 TEST_F(PlaneSwitchTest, DesktopModeFollowsTheForm) {
   VANTOR::SetDispMode(VANTOR::DISPLAY_800x600x16);
   ASSERT_TRUE(Start(false));
-  EXPECT_EQ(CurrentMode().dmPelsWidth, 800u);
-  EXPECT_EQ(CurrentMode().dmBitsPerPel, 16u);
+  EXPECT_EQ(vt::test::ShownMode().dmPelsWidth, 800u);
+  EXPECT_EQ(vt::test::ShownMode().dmBitsPerPel, 16u);
   ASSERT_TRUE(VANTOR::SetWindowedMode(true));
-  EXPECT_EQ(CurrentMode().dmPelsWidth, 1024u);
-  EXPECT_EQ(CurrentMode().dmBitsPerPel, 32u);
+  EXPECT_EQ(vt::test::ShownMode().dmPelsWidth, 1024u);
+  EXPECT_EQ(vt::test::ShownMode().dmBitsPerPel, 32u);
   ASSERT_TRUE(VANTOR::SetWindowedMode(false));
-  EXPECT_EQ(CurrentMode().dmPelsWidth, 800u);
+  EXPECT_EQ(vt::test::ShownMode().dmPelsWidth, 800u);
   game->Uninit();
-  EXPECT_EQ(CurrentMode().dmPelsWidth, 1024u);
-  EXPECT_EQ(CurrentMode().dmBitsPerPel, 32u);
+  EXPECT_EQ(vt::test::ShownMode().dmPelsWidth, 1024u);
+  EXPECT_EQ(vt::test::ShownMode().dmBitsPerPel, 32u);
 }
 
 }  // namespace

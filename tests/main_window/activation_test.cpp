@@ -21,13 +21,6 @@ class WatchedSurface : public MvSurface {
   }
 };
 
-DEVMODEA CurrentMode() {
-  DEVMODEA mode{};
-  mode.dmSize = sizeof mode;
-  EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode);
-  return mode;
-}
-
 class ActivationTest : public MainWindowTest {
  protected:
   void SetUp() override {
@@ -40,7 +33,7 @@ TEST_F(ActivationTest, FullScreenGameGivesTheDisplayBackAndTakesItAgain) {
   StartGame(false);
   const HWND hwnd = VANTOR::GetHwnd();
   VANTOR::KernelState& k = VANTOR::Kernel();
-  ASSERT_EQ(CurrentMode().dmPelsWidth, 800u);
+  ASSERT_EQ(vt::test::ShownMode().dmPelsWidth, 800u);
   WatchedSurface sprite;
   ASSERT_TRUE(sprite.Create(16, 16));
 
@@ -49,7 +42,7 @@ TEST_F(ActivationTest, FullScreenGameGivesTheDisplayBackAndTakesItAgain) {
   EXPECT_EQ(game->Count("OnActivate 0"), 1);
   EXPECT_TRUE(IsIconic(hwnd));
   EXPECT_EQ(TraceCount("Restoring display mode\n"), 1);
-  const DEVMODEA desktop = CurrentMode();
+  const DEVMODEA desktop = vt::test::ShownMode();
   EXPECT_EQ(desktop.dmPelsWidth, 1024u);
   EXPECT_EQ(desktop.dmPelsHeight, 768u);
   EXPECT_EQ(desktop.dmBitsPerPel, 32u);
@@ -69,8 +62,8 @@ TEST_F(ActivationTest, FullScreenGameGivesTheDisplayBackAndTakesItAgain) {
   vt::headless::Activate(hwnd);
   Pump();
   EXPECT_EQ(game->Count("OnActivate 1"), 1);
-  EXPECT_EQ(CurrentMode().dmPelsWidth, 800u);
-  EXPECT_EQ(CurrentMode().dmBitsPerPel, 16u);
+  EXPECT_EQ(vt::test::ShownMode().dmPelsWidth, 800u);
+  EXPECT_EQ(vt::test::ShownMode().dmBitsPerPel, 16u);
   EXPECT_EQ(TraceCount("restored some surfaces\n"), 1);
   EXPECT_FALSE(k.primarySurface.IsLost());
   EXPECT_FALSE(sprite.IsLost());
@@ -92,7 +85,7 @@ TEST_F(ActivationTest, FullScreenGameMinimisedFromTheTaskBarGivesTheDisplayBack)
   EXPECT_TRUE(IsIconic(hwnd));
   EXPECT_EQ(game->Count("OnActivate 0"), 1);
   EXPECT_EQ(TraceCount("Restoring display mode\n"), 1);
-  EXPECT_EQ(CurrentMode().dmPelsWidth, 1024u);
+  EXPECT_EQ(vt::test::ShownMode().dmPelsWidth, 1024u);
   EXPECT_TRUE(VANTOR::Kernel().primarySurface.IsLost());
 
   vt::headless::Deactivate(hwnd);  // once given back, nothing more to give
@@ -102,7 +95,7 @@ TEST_F(ActivationTest, FullScreenGameMinimisedFromTheTaskBarGivesTheDisplayBack)
   vt::headless::Restore(hwnd);
   vt::headless::Activate(hwnd);
   Pump();
-  EXPECT_EQ(CurrentMode().dmPelsWidth, 800u);
+  EXPECT_EQ(vt::test::ShownMode().dmPelsWidth, 800u);
   EXPECT_FALSE(VANTOR::Kernel().primarySurface.IsLost());
   EXPECT_EQ(game->Count("OnRestore 0"), 1);
 }
@@ -117,7 +110,7 @@ TEST_F(ActivationTest, FullScreenGameMinimisedForDialogsKeepsItsMode) {
   VANTOR::Dialogs().fullScreenDialogSupport = 0;
   EXPECT_TRUE(IsIconic(VANTOR::GetHwnd()));
   EXPECT_EQ(TraceCount("Restoring display mode\n"), 0);
-  EXPECT_EQ(CurrentMode().dmPelsWidth, 800u);
+  EXPECT_EQ(vt::test::ShownMode().dmPelsWidth, 800u);
 }
 
 // The whole trip inside the main loop: the game opens a browser and waits for it; the player is
@@ -161,14 +154,14 @@ INSTANTIATE_TEST_SUITE_P(Ways, BrowserTripTest, ::testing::Bool(),
 TEST_F(ActivationTest, WindowedGameOnlyHearsOfIt) {
   StartGame(true);
   const HWND hwnd = VANTOR::GetHwnd();
-  const DEVMODEA before = CurrentMode();
+  const DEVMODEA before = vt::test::ShownMode();
   vt::headless::Deactivate(hwnd);
   Pump();
   EXPECT_EQ(game->Count("OnActivate 0"), 1);
   EXPECT_FALSE(IsIconic(hwnd));
   EXPECT_EQ(TraceCount("Restoring display mode\n"), 0);
-  EXPECT_EQ(CurrentMode().dmPelsWidth, before.dmPelsWidth);
-  EXPECT_EQ(CurrentMode().dmBitsPerPel, before.dmBitsPerPel);
+  EXPECT_EQ(vt::test::ShownMode().dmPelsWidth, before.dmPelsWidth);
+  EXPECT_EQ(vt::test::ShownMode().dmBitsPerPel, before.dmBitsPerPel);
   EXPECT_FALSE(VANTOR::Kernel().primarySurface.IsLost());
 
   vt::headless::Activate(hwnd);

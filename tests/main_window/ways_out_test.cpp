@@ -10,13 +10,6 @@
 
 namespace {
 
-DEVMODEA CurrentMode() {
-  DEVMODEA mode{};
-  mode.dmSize = sizeof mode;
-  EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode);
-  return mode;
-}
-
 enum class Way { Stop, ThrowInFrame, ThrowInKey };
 
 struct WayCase {
@@ -36,14 +29,14 @@ class WayOutTest : public MainWindowTest, public ::testing::WithParamInterface<W
 
 TEST_P(WayOutTest, TheDesktopGetsItsModeBack) {
   const WayCase& c = GetParam();
-  const DEVMODEA desktop = CurrentMode();
+  const DEVMODEA desktop = vt::test::ShownMode();
   if (c.ownAbortReport) {
     game.reset();
     game = std::make_unique<OwnReportGame>();
   }
   // As the program's entry runs it: InitInstance, Run, ExitInstance, each guarded.
   ASSERT_TRUE(game->InitInstance());
-  ASSERT_NE(CurrentMode().dmPelsWidth, desktop.dmPelsWidth) << "the game did not take the screen over";
+  ASSERT_NE(vt::test::ShownMode().dmPelsWidth, desktop.dmPelsWidth) << "the game did not take the screen over";
   MvSurface sprite;
   ASSERT_TRUE(sprite.Create(8, 8));
   game->onFrame = [&c](TestGame& g) {
@@ -58,7 +51,7 @@ TEST_P(WayOutTest, TheDesktopGetsItsModeBack) {
   game->Run();
   EXPECT_EQ(game->ExitInstance(), c.exitCode);
 
-  const DEVMODEA after = CurrentMode();
+  const DEVMODEA after = vt::test::ShownMode();
   EXPECT_EQ(after.dmPelsWidth, desktop.dmPelsWidth);
   EXPECT_EQ(after.dmPelsHeight, desktop.dmPelsHeight);
   EXPECT_EQ(after.dmBitsPerPel, desktop.dmBitsPerPel);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sdl_keys.h"
+#include "sdl_key_event.h"
 #include "test_support.h"
 #include "vantor/driver.h"
 #include "vantor/platform.h"
@@ -212,14 +213,7 @@ TEST_F(SdlEventsTest, KeyRepeatsArriveAsFurtherKeyDowns) {
   vt::test::DispatchQueued();
   g_seen.clear();
   auto push = [this](Uint32 type, Uint8 repeat) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.windowID = SdlId(a_);
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.repeat = repeat;
-    e.key.keysym.sym = SDLK_q;
-    e.key.keysym.scancode = SDL_SCANCODE_Q;
-    SDL_PushEvent(&e);
+    vt::test::PushSdlKey(type, SdlId(a_), SDLK_q, SDL_SCANCODE_Q, repeat);
   };
   push(SDL_KEYDOWN, 0);
   push(SDL_KEYDOWN, 1);
@@ -240,14 +234,9 @@ TEST_F(SdlEventsTest, KeyRepeatsArriveAsFurtherKeyDowns) {
 TEST_F(SdlEventsTest, AReleaseForAWindowThatWentStillCounts) {
   SetFocus(a_);
   vt::test::DispatchQueued();
-  auto push = [](Uint32 type, Uint32 window, SDL_Keycode key, SDL_Scancode code) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.windowID = window;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = code;
-    SDL_PushEvent(&e);
+  using vt::test::PushSdlKey;
+  const auto push = [](Uint32 type, Uint32 window, SDL_Keycode key, SDL_Scancode code) {
+    PushSdlKey(type, window, key, code);
   };
   constexpr Uint32 kGone = 999;  // no window of ours
   push(SDL_KEYDOWN, SdlId(a_), SDLK_LALT, SDL_SCANCODE_LALT);

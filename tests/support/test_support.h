@@ -16,6 +16,9 @@ namespace vt::test {
 // A folder of its own for the running test, emptied at the start.
 std::filesystem::path ScratchDir();
 
+// What the screen shows now (the desktop's current display settings).
+DEVMODEA ShownMode();
+
 // A file's whole contents; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& file);
 // Takes and dispatches every queued message, as a message loop does between waits.
