@@ -19,14 +19,7 @@ struct MouseState {
   POINT rightPressPoint{-1, -1};
 };
 
-// One per process, like the kernel's state, and reset with it.
-MouseState& Mouse() {
-  static MouseState* const state = [] {
-    VANTOR::AddStateReset([] { Mouse() = MouseState(); });
-    return new MouseState;
-  }();
-  return *state;
-}
+MouseState& Mouse() { return VANTOR::RoomState<MouseState>(); }
 
 // Two clicks closer than this (of either button) count as one.
 constexpr DWORD kClickGap = 100;

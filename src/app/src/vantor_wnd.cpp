@@ -18,13 +18,7 @@
 
 namespace VANTOR {
 
-MainWindowState& MainWindow() {
-  static MainWindowState* const state = [] {
-    AddStateReset([] { MainWindow() = MainWindowState(); });
-    return new MainWindowState;
-  }();
-  return *state;
-}
+MainWindowState& MainWindow() { return RoomState<MainWindowState>(); }
 
 }  // namespace VANTOR
 

@@ -9,13 +9,7 @@
 
 namespace VANTOR {
 
-DialogState& Dialogs() {
-  static DialogState* const state = [] {
-    AddStateReset([] { Dialogs() = DialogState(); });
-    return new DialogState;
-  }();
-  return *state;
-}
+DialogState& Dialogs() { return RoomState<DialogState>(); }
 
 }  // namespace VANTOR
 

@@ -115,4 +115,15 @@ void ResetKernelState();
 // when that state is first made.
 void AddStateReset(void (*reset)());
 
+// A room's own block of state: made on first use, never destroyed (as the kernel's), and put back
+// to its initial values by ResetKernelState.
+template <class State>
+State& RoomState() {
+  static State* const state = [] {
+    AddStateReset([] { RoomState<State>() = State(); });
+    return new State;
+  }();
+  return *state;
+}
+
 }  // namespace VANTOR
