@@ -27,8 +27,6 @@ bool ParentExists(std::string_view nativePath) {
   return ::stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 DWORD ErrorFromErrno(int error, std::string_view nativePath) {
@@ -54,6 +52,7 @@ DWORD ErrorFromErrno(int error, std::string_view nativePath) {
       return ERROR_DIR_NOT_EMPTY;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // past the process's file size limit: no room, as far as the writer can tell
       return ERROR_DISK_FULL;
     case EBADF:
       return ERROR_INVALID_HANDLE;
@@ -75,24 +74,6 @@ DWORD CopyPathOut(const std::string& text, DWORD size, LPSTR buffer) {
   if (buffer == nullptr || text.size() + 1 > size) return static_cast<DWORD>(text.size() + 1);
   std::memcpy(buffer, text.c_str(), text.size() + 1);
   return static_cast<DWORD>(text.size());
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
-
-bool LessNoCase(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto x = static_cast<unsigned char>(Lower(a[i]));
-    const auto y = static_cast<unsigned char>(Lower(b[i]));
-    if (x != y) return x < y;
-  }
-  return a.size() < b.size();
 }
 
 std::string ExecutableDirectory() {
