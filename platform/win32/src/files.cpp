@@ -1,4 +1,5 @@
 // Files and paths over POSIX calls, and the small helpers the other system parts share.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,12 +103,59 @@ std::string NativePath(std::string_view path) {
   return native;
 }
 
+namespace {
+
+// The open flags of an fopen mode ("r", "w", "a", then any of "+", "b", "x", "e"); false for
+// a mode fopen refuses.
+bool OpenFlags(const char* mode, int& flags) {
+  switch (mode[0]) {
+    case 'r':
+      flags = O_RDONLY;
+      break;
+    case 'w':
+      flags = O_WRONLY | O_CREAT | O_TRUNC;
+      break;
+    case 'a':
+      flags = O_WRONLY | O_CREAT | O_APPEND;
+      break;
+    default:
+      return false;
+  }
+  for (const char* c = mode + 1; *c != '\0' && *c != ','; ++c) {
+    if (*c == '+') flags = (flags & ~O_ACCMODE) | O_RDWR;
+    if (*c == 'x') flags |= O_EXCL;
+    if (*c == 'e') flags |= O_CLOEXEC;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::FILE* OpenFile(const char* path, const char* mode) {
-  if (path == nullptr || mode == nullptr) {
+  int flags = 0;
+  if (path == nullptr || mode == nullptr || !OpenFlags(mode, flags)) {
     errno = EINVAL;
     return nullptr;
   }
-  return std::fopen(NativePath(path).c_str(), mode);
+  // Without O_NONBLOCK, opening a FIFO waits for its other end, perhaps for ever. Links are
+  // followed, as fopen follows them.
+  const int fd = ::open(NativePath(path).c_str(), flags | O_NONBLOCK | O_NOCTTY, 0666);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    errno = error;
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = ::fdopen(fd, mode);
+  if (file == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+  }
+  return file;
 }
 
 std::string ExecutablePath() {
