@@ -362,6 +362,11 @@ LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD /*reserved*/, DWORD type, 
 }
 
 LONG RegDeleteValueA(HKEY key, LPCSTR valueName) {
+  // Nothing to delete needs no writer's turn (which would make the hive's folder).
+  Target current;
+  const LONG located = Locate(key, KEY_SET_VALUE, current);
+  if (located != ERROR_SUCCESS) return located;
+  if (current.key->FindValue(valueName ? valueName : "") == nullptr) return ERROR_FILE_NOT_FOUND;
   return Modify(key, KEY_SET_VALUE, [&](Key& target) {
     return target.RemoveValue(valueName ? valueName : "") ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
   });
@@ -374,8 +379,10 @@ LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
   const LONG located = Locate(key, 0, target);
   if (located != ERROR_SUCCESS) return located;
   if (!(target.open.access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY))) return ERROR_ACCESS_DENIED;
+  const std::vector<std::string> parentPath(parts.begin(), parts.end() - 1);
+  Key* parentNow = Walk(*target.key, parentPath);
+  if (parentNow == nullptr || parentNow->FindSubkey(parts.back()) == nullptr) return ERROR_FILE_NOT_FOUND;
   return Modify(key, 0, [&](Key& base) {
-    const std::vector<std::string> parentPath(parts.begin(), parts.end() - 1);
     Key* parent = Walk(base, parentPath);
     Key* victim = parent ? parent->FindSubkey(parts.back()) : nullptr;
     if (victim == nullptr) return ERROR_FILE_NOT_FOUND;
