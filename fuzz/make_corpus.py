@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the fuzzers' seed corpora: a few tiny images of every format and kind the imaging library
-reads, and damaged ones: files cut short and small files claiming large pictures.
+reads, and damaged ones (files cut short, small files claiming large pictures); and hives for the
+hive fuzzer: real ones in both written forms, damaged ones, and a few large or deep ones of the kind
+a hostile file would be.
 
-Run from anywhere; the files land in corpus/<fuzzer>/ beside this script. Both fuzzers start from
-the same seeds."""
+Run from anywhere; the files land in corpus/<fuzzer>/ beside this script."""
 import os
 import struct
 import zlib
@@ -195,3 +196,96 @@ for fuzzer in ("image_load", "image_dimensions"):
     for name, data in SEEDS.items():
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
+
+
+# --- Hives ---------------------------------------------------------------------------------------
+
+
+def quoted(text):
+    out = b'"'
+    for byte in text:
+        if byte in b'"\\':
+            out += b"\\" + bytes([byte])
+        elif byte < 0x20 or byte > 0x7E:
+            out += b"\\x%02x" % byte
+        else:
+            out += bytes([byte])
+    return out + b'"'
+
+
+# (path, [(name, kind, data)]) in tree order; kind is "sz", "dword", "binary" or a type number.
+SETTINGS = [
+    ((), [(b"", "sz", b"default")]),
+    ((b"Software",), []),
+    ((b"Software", b"Morvane"), []),
+    ((b"Software", b"Morvane", b"First Game"), [(b"LogDir", "sz", b"Log\\")]),
+    ((b"Software", b"Morvane", b"First Game", b"Vantor"),
+     [(b"EnableSafeLogging", "dword", 0), (b"Windowed", "dword", 1), (b"Engine", "dword", 0)]),
+    ((b"Software", b"Morvane", b"Warnings"), [(b"IntelWarning", "dword", 1)]),
+    ((b"Software", b"Vantor Test"),
+     [(b"Player", "sz", b'Lisa "the" \\great\\\n\t\xe9'), (b"Blob", "binary", bytes(range(16))),
+      (b"Nothing", "binary", b""), (b"Odd type", 7, b"a\0b\0\0"), (b"Count", "dword", 0xFFFFFFFF)]),
+    ((b"SYSTEM",), []),
+    ((b"SYSTEM", b"CurrentControlSet"), []),
+    ((b"SYSTEM", b"CurrentControlSet", b"Services"), []),
+    ((b"SYSTEM", b"CurrentControlSet", b"Services", b"vga"), [(b"Group", "sz", b"Video")]),
+    ((b"SYSTEM", b"CurrentControlSet", b"Services", b"vga", b"Device0"),
+     [(b"Device Description", "sz", b"Standard VGA")]),
+]
+
+
+def value_line(name, kind, data):
+    line = b"value " + quoted(name)
+    if kind == "sz":
+        return line + b" sz " + quoted(data) + b"\n"
+    if kind == "dword":
+        return line + b" dword %d\n" % data
+    if kind == "binary":
+        return line + b' binary "' + data.hex().encode() + b'"\n'
+    return line + b' type %d "' % kind + data.hex().encode() + b'"\n'
+
+
+def hive(keys, first_form=False):
+    out = b"VANTOR-REGISTRY 1\n" if first_form else b"VANTOR-REGISTRY 2\n"
+    for path, values in keys:
+        if first_form:
+            out += b"key" + b"".join(b" " + quoted(part) for part in path) + b"\n"
+        else:
+            out += b"key %d" % len(path) + (b" " + quoted(path[-1]) if path else b"") + b"\n"
+        out += b"".join(value_line(*value) for value in values)
+    return out + b"end\n"
+
+
+WRITTEN = hive(SETTINGS)
+FIRST_FORM = hive(SETTINGS, first_form=True)
+CUT = WRITTEN.index(b"Standard") + 4
+
+HIVE_SEEDS = {
+    "settings.reg": WRITTEN,
+    "settings_first_form.reg": FIRST_FORM,
+    "crlf_first_form.reg": FIRST_FORM.replace(b"\n", b"\r\n"),
+    "no_final_newline.reg": WRITTEN[:-1],
+    "cut_inside_a_line.reg": WRITTEN[:CUT],
+    "cut_before_the_end.reg": WRITTEN[: WRITTEN.rindex(b"end")],
+    "text_after_the_end.reg": WRITTEN + b'key 1 "Extra"\n',
+    "bad_escape.reg": WRITTEN.replace(b"Video", b"Vi\\qdeo"),
+    "key_below_no_parent.reg": WRITTEN.replace(b'key 2 "Morvane"', b'key 3 "Morvane"'),
+    "namesakes_first_form.reg": b"VANTOR-REGISTRY 1\nkey \"b\"\nvalue \"x\" dword 1\nkey \"A\"\nkey \"B\"\n"
+    b'value "X" dword 3\nkey "B" "child"\nkey "a" "z"\nend\n',
+    # Past the depth bound: 600 levels, and one key line 10,000 levels deep (40 kB, whose every
+    # subkey line a writer of full paths would repeat: 200 MB).
+    "deep_written_form.reg": hive([(tuple([b"k"] * depth), []) for depth in range(601)]),
+    "deep_first_form.reg": b"VANTOR-REGISTRY 1\nkey" + b' "k"' * 10000 + b"\nend\n",
+    # Many entries of one key: a reader that searches per value or inserts per subkey is
+    # quadratic in them.
+    "many_values_first_form.reg": b"VANTOR-REGISTRY 1\nkey\n"
+    + b"".join(b'value "v%05d" dword %d\n' % (i, i) for i in range(10000)) + b"end\n",
+    "many_subkeys_reversed_first_form.reg": b"VANTOR-REGISTRY 1\nkey\n"
+    + b"".join(b'key "k%05d"\n' % i for i in reversed(range(10000))) + b"end\n",
+}
+
+folder = os.path.join(HERE, "corpus", "hive")
+os.makedirs(folder, exist_ok=True)
+for name, data in HIVE_SEEDS.items():
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)

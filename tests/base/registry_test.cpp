@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
 #include "test_support.h"
 #include "vantor/mvreg.h"
+#include "vantor/registry.h"
 
 namespace {
 
@@ -138,6 +140,25 @@ TEST_F(MvRegTest, SubkeysNestAndEnumerate) {
   EXPECT_EQ(groups, (std::set<std::string>{"Alpha", "Beta", "Gamma"}));
   EXPECT_EQ(cards, (std::set<std::string>{"Alpha card", "Beta card", "Gamma card"}));
   EXPECT_FALSE(root.EnumKey(child, -1));
+}
+
+TEST_F(MvRegTest, FailedWritesAnswerTheRegistrysError) {
+  namespace fs = std::filesystem;
+  MvReg reg(HKEY_CURRENT_USER, kPath);
+  ASSERT_TRUE(reg.Put("Volume", 1ul));
+  const fs::path hive = vt::registry::HiveFile(HKEY_CURRENT_USER);
+  fs::permissions(hive, fs::perms::owner_read);  // made read-only by its owner: it stays as it is
+
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_FALSE(reg.Put("Volume", 2ul));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_FALSE(reg.Delete("Volume"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  unsigned long volume = 0;
+  EXPECT_TRUE(reg.Get("Volume", volume));
+  EXPECT_EQ(volume, 1ul);
+  fs::permissions(hive, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(MvRegTest, DeleteRemovesAValue) {

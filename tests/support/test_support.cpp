@@ -1,5 +1,12 @@
 #include "test_support.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -74,6 +81,52 @@ bool ReportCatcher::Heard(std::string_view text) const {
     if (line.find(text) != std::string::npos) return true;
   }
   return false;
+}
+
+std::string ChildEnd::Describe() const {
+  if (exited) return "exited with " + std::to_string(code);
+  if (signal == 0) return "could not be started or waited for";
+  return "killed by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
+}
+
+ChildEnd RunInChild(const std::function<int()>& body, unsigned cpuSeconds, unsigned wallSeconds) {
+  std::fflush(nullptr);  // or the child would write out the parent's buffered output again
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit cpu{cpuSeconds, cpuSeconds + 1};
+    ::setrlimit(RLIMIT_CPU, &cpu);
+    ::alarm(wallSeconds);
+    const int code = body();
+    std::fflush(nullptr);
+    ::_exit(code);
+  }
+  ChildEnd end;
+  int status = 0;
+  pid_t waited = -1;
+  do {
+    waited = child < 0 ? -1 : ::waitpid(child, &status, 0);
+  } while (waited < 0 && child > 0 && errno == EINTR);
+  if (waited != child) return end;
+  end.exited = WIFEXITED(status);
+  if (end.exited) end.code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
+  return end;
+}
+
+FullDisk::FullDisk(unsigned long limit) {
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  savedSoft_ = saved.rlim_cur;
+  savedHard_ = saved.rlim_max;
+  savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit full{limit, saved.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &full);
+}
+
+FullDisk::~FullDisk() {
+  const rlimit saved{static_cast<rlim_t>(savedSoft_), static_cast<rlim_t>(savedHard_)};
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, savedHandler_);
 }
 
 bool RegisterTestClass(const char* name, WNDPROC proc) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,35 @@ class ReportCatcher {
  private:
   std::vector<std::string> lines_;
   void (*previous_)(const char*) = nullptr;
+};
+
+// How a child process of RunInChild ended.
+struct ChildEnd {
+  bool exited = false;  // by returning from its body; else a signal ended it
+  int code = -1;        // what the body returned
+  int signal = 0;
+  bool Succeeded() const { return exited && code == 0; }
+  std::string Describe() const;  // "exited with 1", "killed by signal 11 (Segmentation fault)"
+};
+// Runs body in a child process (fork) and waits for it to end. The child is stopped after
+// cpuSeconds of work or wallSeconds of waiting, so that a call that crashes, runs away or blocks
+// shows as a failed test rather than a crashed or hung test program. The body returns the child's
+// exit code; it must not use test assertions (they would report in the child).
+ChildEnd RunInChild(const std::function<int()>& body, unsigned cpuSeconds = 20, unsigned wallSeconds = 120);
+
+// While it lives, no file this process writes can grow past limit bytes, as on a full disk: a
+// write past it fails with EFBIG (the signal it would raise is ignored meanwhile).
+class FullDisk {
+ public:
+  explicit FullDisk(unsigned long limit = 8);
+  ~FullDisk();
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+ private:
+  unsigned long long savedSoft_ = 0;
+  unsigned long long savedHard_ = 0;
+  void (*savedHandler_)(int) = nullptr;
 };
 
 // Registers a window class with the procedure; true also when it is there already (classes

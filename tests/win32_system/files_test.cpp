@@ -1,6 +1,8 @@
 // Files and paths: both separators, drive letters, and Win32's answers for each failure.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -117,6 +119,68 @@ TEST_F(FilesTest, NullPathsFailCleanly) {
   EXPECT_FALSE(CopyFileA("x", nullptr, FALSE));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
   EXPECT_EQ(vt::OpenFile(nullptr, "r"), nullptr);
+}
+
+TEST_F(FilesTest, OpenFileOpensFilesInEveryMode) {
+  Write(At("target.txt"), "old!");
+  fs::create_symlink(vt::NativePath(At("target.txt")), vt::NativePath(At("link.txt")));
+  const struct {
+    const char* mode;
+    const char* file;
+    const char* write;  // nothing: read it instead
+    const char* after;
+  } cases[] = {
+      {"rb", "old.txt", nullptr, "old!"},  {"r", "link.txt", nullptr, "old!"},
+      {"wb", "old.txt", "new", "new"},     {"wb", "missing.txt", "new", "new"},
+      {"ab", "old.txt", "new", "old!new"}, {"a+", "missing.txt", "new", "new"},
+      {"r+b", "old.txt", "new", "new!"},   {"w", "link.txt", "new", "new"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.file);
+    fs::remove(vt::NativePath(At("old.txt")));
+    fs::remove(vt::NativePath(At("missing.txt")));
+    Write(At("old.txt"), "old!");
+    Write(At("target.txt"), "old!");
+    std::FILE* file = vt::OpenFile(At(c.file).c_str(), c.mode);
+    ASSERT_NE(file, nullptr);
+    if (c.write) {
+      std::fputs(c.write, file);
+    } else {
+      char text[8] = {};
+      EXPECT_STREQ(std::fgets(text, sizeof text, file), c.after);
+    }
+    std::fclose(file);
+    EXPECT_EQ(Contents(At(c.file)), c.after);
+  }
+  EXPECT_EQ(vt::OpenFile(At("old.txt").c_str(), "q"), nullptr);
+  EXPECT_EQ(errno, EINVAL);
+}
+
+// Opening a FIFO for reading waits for a writer, perhaps for ever: anything that is not a file is
+// refused at once, in every mode (a child stops after 10 s of waiting, failing the test).
+TEST_F(FilesTest, OpenFileRefusesWhatIsNotAFile) {
+  const std::string fifo = At("pipe");
+  ASSERT_EQ(::mkfifo(vt::NativePath(fifo).c_str(), 0644), 0);
+  ASSERT_TRUE(CreateDirectoryA(At("folder").c_str(), nullptr));
+  const vt::test::ChildEnd end = vt::test::RunInChild(
+      [&] {
+        const struct {
+          std::string path;
+          int error;  // 0: any (a FIFO without a reader refuses a writer itself, ENXIO)
+        } refused[] = {{fifo, 0}, {At("folder"), EISDIR}, {"/dev/null", EINVAL}};
+        for (const auto& r : refused) {
+          for (const char* mode : {"rb", "r+", "ab"}) {
+            errno = 0;
+            if (vt::OpenFile(r.path.c_str(), mode) != nullptr || errno == 0) return 1;
+            if (r.error != 0 && errno != r.error) return 2;
+          }
+        }
+        errno = 0;
+        return vt::OpenFile(fifo.c_str(), "rb") == nullptr && errno == EINVAL ? 0 : 3;
+      },
+      20, 10);
+  EXPECT_TRUE(end.Succeeded()) << end.Describe();
+  EXPECT_TRUE(fs::is_fifo(vt::NativePath(fifo)));
 }
 
 // GetCurrentDirectoryA and GetTempPathA: the length when it fits, else the size needed.

@@ -309,6 +309,9 @@ TEST_F(RegistryTest, ReadingNeverCreatesFiles) {
   EXPECT_EQ(RegQueryValueExA(HKEY_LOCAL_MACHINE, "x", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
   char name[8];
   EXPECT_EQ(RegEnumKeyA(HKEY_CURRENT_USER, 0, name, sizeof name), ERROR_NO_MORE_ITEMS);
+  // Nor does deleting what is not there.
+  EXPECT_EQ(RegDeleteValueA(HKEY_CURRENT_USER, "x"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, "Software"), ERROR_FILE_NOT_FOUND);
   EXPECT_FALSE(fs::exists(folder / "not yet"));
 }
 
@@ -376,55 +379,78 @@ std::string ValidHiveText(const fs::path& scratch) {
   return vt::test::ReadFile(vt::registry::HiveFile(HKEY_CURRENT_USER));
 }
 
-TEST_F(RegistryTest, DamagedFilesReadAsEmptyAndAreKeptAside) {
+TEST_F(RegistryTest, DamagedFilesKeepWhatPrecedesTheDamageAndAreKeptAside) {
   const std::string valid = ValidHiveText(folder.parent_path() / "valid");
   std::string noise;
   for (int i = 0; i < 600; ++i) noise += static_cast<char>((i * 7919 + 13) % 256);
-  const std::vector<std::pair<const char*, std::string>> damaged = {
-      {"empty", ""},
-      {"garbage", "this is not a hive\n"},
-      {"binary noise", noise},
-      {"truncated", valid.substr(0, valid.size() / 2)},
-      {"missing end", valid.substr(0, valid.rfind("end"))},
-      {"after end", valid + "key \"Extra\"\n"},
-      {"bad escape", "VANTOR-REGISTRY 1\nkey \"a\\q\"\nend\n"},
-      {"dword too big", "VANTOR-REGISTRY 1\nkey\nvalue \"n\" dword 99999999999\nend\n"},
-      {"odd hex", "VANTOR-REGISTRY 1\nkey\nvalue \"n\" binary \"abc\"\nend\n"},
-      {"value before key", "VANTOR-REGISTRY 1\nvalue \"n\" dword 1\nkey\nend\n"},
-      {"unterminated string", "VANTOR-REGISTRY 1\nkey \"Software\nend\n"},
+  struct Case {
+    const char* what;
+    std::string content;
+    bool keyKept;    // "Software\\Vantor", whose line comes before the damage or not
+    bool valueKept;  // its value "Name"
   };
-  for (const auto& [what, content] : damaged) {
-    SCOPED_TRACE(what);
-    const fs::path dir = folder / what;
+  const std::vector<Case> damaged = {
+      {"empty", "", false, false},
+      {"garbage", "this is not a hive\n", false, false},
+      {"binary noise", noise, false, false},
+      {"truncated", valid.substr(0, valid.find("a long enough") + 6), true, false},
+      {"missing end", valid.substr(0, valid.rfind("end")), true, true},
+      {"after end", valid + "key 1 \"Extra\"\n", true, true},
+      {"bad escape", "VANTOR-REGISTRY 1\nkey \"a\\q\"\nend\n", false, false},
+      {"dword too big", "VANTOR-REGISTRY 1\nkey\nvalue \"n\" dword 99999999999\nend\n", false, false},
+      {"odd hex", "VANTOR-REGISTRY 1\nkey\nvalue \"n\" binary \"abc\"\nend\n", false, false},
+      {"value before key", "VANTOR-REGISTRY 1\nvalue \"n\" dword 1\nkey\nend\n", false, false},
+      {"unterminated string", "VANTOR-REGISTRY 1\nkey \"Software\nend\n", false, false},
+  };
+  const auto expectKept = [&](const Case& c) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Vantor", 0, KEY_READ, &key),
+              c.keyKept ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
+    if (!key) return;
+    opened.push_back(key);
+    LONG error = ERROR_SUCCESS;
+    const auto name = Get(key, "Name", &error);
+    EXPECT_EQ(error, c.valueKept ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
+    if (c.valueKept) {
+      EXPECT_EQ(name.second, Bytes("a long enough text\0"));
+    }
+  };
+  for (const Case& c : damaged) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = folder / c.what;
     fs::create_directories(dir);
     UseFolder(dir);
-    WriteAll(HiveFile(), content);
+    WriteAll(HiveFile(), c.content);
 
-    HKEY key = nullptr;
-    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
-    char name[16];
-    EXPECT_EQ(RegEnumKeyA(HKEY_CURRENT_USER, 0, name, sizeof name), ERROR_NO_MORE_ITEMS);
-    EXPECT_EQ(vt::test::ReadFile(HiveFile()), content);  // reading leaves it alone
+    expectKept(c);
+    EXPECT_EQ(vt::test::ReadFile(HiveFile()), c.content);  // reading leaves it alone
 
     ASSERT_EQ(SetDword(HKEY_CURRENT_USER, "Fresh", 5), ERROR_SUCCESS);
-    EXPECT_EQ(vt::test::ReadFile(dir / "current_user.reg.damaged"), content);
+    EXPECT_EQ(vt::test::ReadFile(dir / "current_user.reg.damaged"), c.content);
     vt::registry::Reset();
     EXPECT_EQ(Get(HKEY_CURRENT_USER, "Fresh").second, Bytes("\x05\0\0\0"));
+    expectKept(c);  // what was kept is in the new file as well
   }
-  // A valid file is no damage: it is read, not kept aside.
-  UseFolder(folder.parent_path() / "valid");
-  EXPECT_EQ(Get(Open("Software\\Vantor"), "Name").second, Bytes("a long enough text\0"));
+  // A valid file is no damage: it is read, not kept aside; nor is one that lost its final newline.
+  for (const std::string& content : {valid, valid.substr(0, valid.size() - 1)}) {
+    UseFolder(folder.parent_path() / "valid");
+    WriteAll(HiveFile(), content);
+    EXPECT_EQ(Get(Open("Software\\Vantor"), "Name").second, Bytes("a long enough text\0"));
+    ASSERT_EQ(SetDword(HKEY_CURRENT_USER, "Fresh", 5), ERROR_SUCCESS);
+    EXPECT_FALSE(fs::exists(folder.parent_path() / "valid" / "current_user.reg.damaged"));
+  }
 }
 
 TEST_F(RegistryTest, AFailedWriteLeavesTheOldFileAsItWas) {
   const std::string damaged = "damaged hive\n";
   WriteAll(HiveFile(), damaged);
-  // The damaged file cannot be moved aside: a folder with contents is in the way.
-  fs::create_directories(folder / "current_user.reg.damaged" / "blocker");
-
-  EXPECT_NE(SetDword(HKEY_CURRENT_USER, "x", 1), ERROR_SUCCESS);
+  {
+    const vt::test::FullDisk full;  // the new file cannot be written
+    EXPECT_EQ(SetDword(HKEY_CURRENT_USER, "x", 1), ERROR_DISK_FULL);
+  }
   EXPECT_EQ(vt::test::ReadFile(HiveFile()), damaged);
-  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"current_user.reg", "current_user.reg.damaged"}));
+  // No copy of it, no temporary file, no lock file.
+  EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"current_user.reg"});
   DWORD size = 0;
   EXPECT_EQ(RegQueryValueExA(HKEY_CURRENT_USER, "x", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
 }

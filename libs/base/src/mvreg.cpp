@@ -11,7 +11,8 @@ std::string JoinPath(const std::string& parent, const char* subkey) {
   return parent + "\\" + sub;
 }
 
-// An open key, closed when it goes out of scope.
+// An open key, closed when it goes out of scope. A key that cannot be opened or made leaves the
+// registry's answer as the last error.
 class OpenKey {
  public:
   enum Access { Read, Write, Create };
@@ -26,7 +27,10 @@ class OpenKey {
     } else {
       result = RegOpenKeyExA(root, path.c_str(), 0, access == Read ? KEY_READ : KEY_ALL_ACCESS, &key_);
     }
-    if (result != ERROR_SUCCESS) key_ = nullptr;
+    if (result != ERROR_SUCCESS) {
+      key_ = nullptr;
+      SetLastError(static_cast<DWORD>(result));
+    }
   }
   ~OpenKey() {
     if (key_) RegCloseKey(key_);
@@ -56,11 +60,14 @@ bool ReadDword(HKEY root, const std::string& path, const char* name, DWORD& out)
   return true;
 }
 
+// False with the registry's answer as the last error when the value could not be written.
 bool WriteValue(HKEY root, const std::string& path, const char* name, DWORD type, const void* data,
                 DWORD size) {
   OpenKey key(root, path, OpenKey::Create);
-  return key && RegSetValueExA(key.get(), name, 0, type, static_cast<const BYTE*>(data), size) ==
-                    ERROR_SUCCESS;
+  if (!key) return false;
+  const LONG result = RegSetValueExA(key.get(), name, 0, type, static_cast<const BYTE*>(data), size);
+  if (result != ERROR_SUCCESS) SetLastError(static_cast<DWORD>(result));
+  return result == ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -139,7 +146,10 @@ bool MvReg::GetPut(const char* name, unsigned long& value, unsigned long def) {
 bool MvReg::Put(const char* name, bool value) { return Put(name, value ? 1ul : 0ul); }
 
 bool MvReg::Put(const char* name, unsigned long value) {
-  if (value > 0xFFFFFFFFul) return false;
+  if (value > 0xFFFFFFFFul) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
   const DWORD data = static_cast<DWORD>(value);
   return WriteValue(root_, path_, name, REG_DWORD, &data, sizeof(data));
 }
@@ -154,5 +164,7 @@ bool MvReg::Delete(const char* name) {
   OpenKey key(root_, path_, OpenKey::Write);
   if (!key) return false;
   const LONG result = RegDeleteValueA(key.get(), name);
-  return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
+  if (result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND) return true;
+  SetLastError(static_cast<DWORD>(result));
+  return false;
 }

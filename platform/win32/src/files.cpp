@@ -1,4 +1,5 @@
 // Files and paths over POSIX calls, and the small helpers the other system parts share.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,8 +28,6 @@ bool ParentExists(std::string_view nativePath) {
   return ::stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 DWORD ErrorFromErrno(int error, std::string_view nativePath) {
@@ -54,6 +53,7 @@ DWORD ErrorFromErrno(int error, std::string_view nativePath) {
       return ERROR_DIR_NOT_EMPTY;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // past the process's file size limit: no room, as far as the writer can tell
       return ERROR_DISK_FULL;
     case EBADF:
       return ERROR_INVALID_HANDLE;
@@ -75,24 +75,6 @@ DWORD CopyPathOut(const std::string& text, DWORD size, LPSTR buffer) {
   if (buffer == nullptr || text.size() + 1 > size) return static_cast<DWORD>(text.size() + 1);
   std::memcpy(buffer, text.c_str(), text.size() + 1);
   return static_cast<DWORD>(text.size());
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
-
-bool LessNoCase(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto x = static_cast<unsigned char>(Lower(a[i]));
-    const auto y = static_cast<unsigned char>(Lower(b[i]));
-    if (x != y) return x < y;
-  }
-  return a.size() < b.size();
 }
 
 std::string ExecutableDirectory() {
@@ -121,12 +103,59 @@ std::string NativePath(std::string_view path) {
   return native;
 }
 
+namespace {
+
+// The open flags of an fopen mode ("r", "w", "a", then any of "+", "b", "x", "e"); false for
+// a mode fopen refuses.
+bool OpenFlags(const char* mode, int& flags) {
+  switch (mode[0]) {
+    case 'r':
+      flags = O_RDONLY;
+      break;
+    case 'w':
+      flags = O_WRONLY | O_CREAT | O_TRUNC;
+      break;
+    case 'a':
+      flags = O_WRONLY | O_CREAT | O_APPEND;
+      break;
+    default:
+      return false;
+  }
+  for (const char* c = mode + 1; *c != '\0' && *c != ','; ++c) {
+    if (*c == '+') flags = (flags & ~O_ACCMODE) | O_RDWR;
+    if (*c == 'x') flags |= O_EXCL;
+    if (*c == 'e') flags |= O_CLOEXEC;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::FILE* OpenFile(const char* path, const char* mode) {
-  if (path == nullptr || mode == nullptr) {
+  int flags = 0;
+  if (path == nullptr || mode == nullptr || !OpenFlags(mode, flags)) {
     errno = EINVAL;
     return nullptr;
   }
-  return std::fopen(NativePath(path).c_str(), mode);
+  // Without O_NONBLOCK, opening a FIFO waits for its other end, perhaps for ever. Links are
+  // followed, as fopen follows them.
+  const int fd = ::open(NativePath(path).c_str(), flags | O_NONBLOCK | O_NOCTTY, 0666);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    errno = error;
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = ::fdopen(fd, mode);
+  if (file == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+  }
+  return file;
 }
 
 std::string ExecutablePath() {

@@ -2,48 +2,31 @@
 //
 // A key handle names its hive and its path, not a node of the tree, because the tree is read
 // again whenever the hive file changed; a key removed meanwhile answers ERROR_KEY_DELETED. Every
-// change is made to a copy of the tree and kept only once the file has been written, so that
-// memory and file never disagree.
-#include <fcntl.h>
+// change is made in the hive's writer turn, to the tree as the file holds it then (so that a
+// change another process wrote meanwhile is kept), and is written before the call returns; when
+// the write fails the caller hears why, the trace gets a warning, and the tree is read from the
+// file again, so that memory and file never disagree.
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
 #include "registry_hive.h"
 #include "system_internal.h"
+#include "vantor/platform.h"
 #include "vantor/registry.h"
 
 namespace {
 
+using vt::registry_detail::FileStamp;
 using vt::registry_detail::Key;
+using vt::registry_detail::kMaxDepth;
+using vt::registry_detail::kMaxHiveBytes;
+using vt::registry_detail::StampOf;
 using vt::registry_detail::Value;
-
-// What tells that a hive file changed: a write replaces the file, so the inode changes as well.
-struct FileStamp {
-  bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  long long mtimeNs = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp StampOf(const struct stat& info) {
-  return FileStamp{true, info.st_dev, info.st_ino, info.st_size,
-                   static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
-}
-
-FileStamp StampOf(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return FileStamp{};
-  return StampOf(info);
-}
 
 struct Hive {
   const char* fileName;
@@ -51,7 +34,7 @@ struct Hive {
   Key root;
   FileStamp stamp;
   bool loaded = false;
-  bool damaged = false;  // the file could not be read; it is moved aside at the next write
+  bool damaged = false;  // the file could not be read whole; it is kept aside at the next write
 };
 
 struct OpenKey {
@@ -87,65 +70,59 @@ std::string FolderFromEnvironment() {
 
 std::string HivePath(const Hive& hive) { return state().folder + "/" + hive.fileName; }
 
-// Reads the file as it is now; anything but a good hive reads as an empty one.
+// Reads the file as it is now. A damaged one gives what precedes the damage.
 void Load(Hive& hive) {
-  hive.root = Key{};
-  hive.stamp = FileStamp{};
-  hive.loaded = true;
-  hive.damaged = false;
   const std::string path = HivePath(hive);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    hive.damaged = errno != ENOENT;
-    if (hive.damaged) hive.stamp = StampOf(path);
-    return;
-  }
-  struct stat info {};
-  std::string text;
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  if (ok) {
-    hive.stamp = StampOf(info);
-    char buffer[16384];
-    for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        ok = n == 0;
-        break;
-      }
-      text.append(buffer, static_cast<std::size_t>(n));
-    }
-  }
-  ::close(fd);
-  auto root = ok ? vt::registry_detail::Parse(text) : std::nullopt;
-  if (root) {
-    hive.root = std::move(*root);
-  } else {
-    hive.damaged = true;
+  vt::registry_detail::HiveRead read = vt::registry_detail::ReadHive(path);
+  hive.root = std::move(read.root);
+  hive.stamp = read.stamp;
+  hive.loaded = true;
+  hive.damaged = read.damaged;
+  if (hive.damaged) {
+    vt::Warn(
+        "the settings file %s is damaged (%s); the settings before the damage are used, and the file "
+        "is kept aside at the next change",
+        path.c_str(), read.problem.c_str());
   }
 }
 
-// The hive as its file is now: the folder is looked up again and a changed file is read again.
-Hive& Current(std::size_t index) {
+// The hive of the folder named now; the folder is looked up again at every call.
+Hive& HiveAt(std::size_t index) {
   State& s = state();
   std::string folder = FolderFromEnvironment();
   if (folder != s.folder) {
     s.folder = std::move(folder);
     for (Hive& hive : s.hives) hive.loaded = false;
   }
-  Hive& hive = s.hives[index];
+  return s.hives[index];
+}
+
+// The hive as its file is now: a changed file is read again.
+Hive& Current(std::size_t index) {
+  Hive& hive = HiveAt(index);
   if (!hive.loaded || StampOf(HivePath(hive)) != hive.stamp) Load(hive);
   return hive;
 }
 
-// Writes the changed tree; only a written tree replaces the one in memory.
-LONG Commit(Hive& hive, Key root) {
-  const std::string path = HivePath(hive);
-  const std::string keepAside = hive.damaged ? path + ".damaged" : std::string();
-  const LONG result =
-      vt::registry_detail::WriteFileAtomically(path, vt::registry_detail::Serialize(root), keepAside);
-  if (result != ERROR_SUCCESS) return result;
-  hive.root = std::move(root);
+LONG WriteFailed(Hive& hive, const std::string& path, LONG error, const std::string& reason) {
+  hive.loaded = false;  // the tree may hold a change the file does not
+  vt::Warn("cannot save settings to %s: %s", path.c_str(), reason.c_str());
+  return error;
+}
+
+// Writes the changed tree, in the writer's turn.
+LONG Commit(Hive& hive, const std::string& path) {
+  const std::string text = vt::registry_detail::Serialize(hive.root);
+  if (text.size() > kMaxHiveBytes) {
+    return WriteFailed(
+        hive, path, ERROR_NOT_ENOUGH_QUOTA,
+        "the settings would grow past the " + std::to_string(kMaxHiveBytes >> 20) + " MiB a hive may hold");
+  }
+  const vt::registry_detail::WriteOutcome outcome = vt::registry_detail::WriteHive(path, text, hive.damaged);
+  if (outcome.error != ERROR_SUCCESS) return WriteFailed(hive, path, outcome.error, outcome.reason);
+  if (!outcome.keptAs.empty()) {
+    vt::Warn("the damaged settings file %s is kept as %s", path.c_str(), outcome.keptAs.c_str());
+  }
   hive.damaged = false;
   hive.stamp = StampOf(path);
   return ERROR_SUCCESS;
@@ -233,6 +210,31 @@ LONG Locate(HKEY handle, REGSAM needed, Target& target) {
   return target.key ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
 
+// What a change answers when there was nothing to change (and so nothing to write).
+constexpr LONG kUnchanged = -1;
+
+// Changes the key of a handle: in the hive's writer turn, to the tree as the file holds it now, then
+// writes it. change(key) answers ERROR_SUCCESS when it changed the key, kUnchanged, or the error
+// that stopped it before it changed anything.
+template <typename Change>
+LONG Modify(HKEY handle, REGSAM needed, Change&& change) {
+  OpenKey open;
+  const LONG resolved = Resolve(handle, open);
+  if (resolved != ERROR_SUCCESS) return resolved;
+  if (!Allows(open.access, needed)) return ERROR_ACCESS_DENIED;
+  Hive& hive = HiveAt(open.hive);
+  const std::string path = HivePath(hive);
+  const vt::registry_detail::WriterTurn turn(path);
+  if (turn.error() != ERROR_SUCCESS) return WriteFailed(hive, path, turn.error(), turn.reason());
+  Load(hive);  // another writer may have changed the file since it was read here
+  Key* key = Walk(hive.root, open.path);
+  if (key == nullptr) return ERROR_KEY_DELETED;
+  const LONG changed = change(*key);
+  if (changed == kUnchanged) return ERROR_SUCCESS;
+  if (changed != ERROR_SUCCESS) return changed;
+  return Commit(hive, path);
+}
+
 // Win32 data-out rules: no buffer asks for the size; a small buffer gets ERROR_MORE_DATA and
 // the size it needs.
 LONG CopyDataOut(const std::string& data, LPBYTE out, LPDWORD outSize) {
@@ -305,16 +307,25 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD /*reserved*/, LPSTR /*classN
   if (located != ERROR_SUCCESS) return located;
   const std::vector<std::string> parts = SplitSubKey(subKey);
   std::vector<std::string> path = Joined(base.open.path, parts);
-  const bool exists = Walk(base.hive->root, path) != nullptr;
-  if (!exists) {
+  if (path.size() > kMaxDepth) return ERROR_INVALID_PARAMETER;
+  bool created = false;
+  if (Walk(base.hive->root, path) == nullptr) {
     if (!Allows(base.open.access, KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
-    Key root = base.hive->root;
-    Key* node = Walk(root, base.open.path);
-    for (const std::string& part : parts) node = &node->AddSubkey(part);
-    const LONG written = Commit(*base.hive, std::move(root));
+    const LONG written = Modify(key, KEY_CREATE_SUB_KEY, [&](Key& start) {
+      Key* node = &start;
+      for (const std::string& part : parts) {
+        Key* next = node->FindSubkey(part);
+        if (next == nullptr) {
+          next = &node->AddSubkey(part);
+          created = true;
+        }
+        node = next;
+      }
+      return created ? ERROR_SUCCESS : kUnchanged;
+    });
     if (written != ERROR_SUCCESS) return written;
   }
-  if (disposition) *disposition = exists ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
+  if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
   *result = NewKeyHandle(OpenKey{base.open.hive, std::move(path), EffectiveAccess(access)});
   return ERROR_SUCCESS;
 }
@@ -341,24 +352,24 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD /*reserved*/, LPDWORD 
 LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD /*reserved*/, DWORD type, const BYTE* data,
                     DWORD dataSize) {
   if (data == nullptr && dataSize != 0) return ERROR_INVALID_PARAMETER;
-  Target target;
-  const LONG located = Locate(key, KEY_SET_VALUE, target);
-  if (located != ERROR_SUCCESS) return located;
   std::string bytes = data ? std::string(reinterpret_cast<const char*>(data), dataSize) : std::string();
   // A string always keeps its terminator, so that readers can rely on it.
   if (type == REG_SZ && (bytes.empty() || bytes.back() != '\0')) bytes += '\0';
-  Key root = target.hive->root;
-  Walk(root, target.open.path)->SetValue(valueName ? valueName : "", type, std::move(bytes));
-  return Commit(*target.hive, std::move(root));
+  return Modify(key, KEY_SET_VALUE, [&](Key& target) {
+    target.SetValue(valueName ? valueName : "", type, std::move(bytes));
+    return ERROR_SUCCESS;
+  });
 }
 
 LONG RegDeleteValueA(HKEY key, LPCSTR valueName) {
-  Target target;
-  const LONG located = Locate(key, KEY_SET_VALUE, target);
+  // Nothing to delete needs no writer's turn (which would make the hive's folder).
+  Target current;
+  const LONG located = Locate(key, KEY_SET_VALUE, current);
   if (located != ERROR_SUCCESS) return located;
-  Key root = target.hive->root;
-  if (!Walk(root, target.open.path)->RemoveValue(valueName ? valueName : "")) return ERROR_FILE_NOT_FOUND;
-  return Commit(*target.hive, std::move(root));
+  if (current.key->FindValue(valueName ? valueName : "") == nullptr) return ERROR_FILE_NOT_FOUND;
+  return Modify(key, KEY_SET_VALUE, [&](Key& target) {
+    return target.RemoveValue(valueName ? valueName : "") ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+  });
 }
 
 LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
@@ -368,15 +379,17 @@ LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
   const LONG located = Locate(key, 0, target);
   if (located != ERROR_SUCCESS) return located;
   if (!(target.open.access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY))) return ERROR_ACCESS_DENIED;
-  Key root = target.hive->root;
-  const std::vector<std::string> path = Joined(target.open.path, parts);
-  const std::vector<std::string> parentPath(path.begin(), path.end() - 1);
-  Key* parent = Walk(root, parentPath);
-  Key* victim = parent ? parent->FindSubkey(path.back()) : nullptr;
-  if (victim == nullptr) return ERROR_FILE_NOT_FOUND;
-  if (!victim->subkeys.empty()) return ERROR_ACCESS_DENIED;  // only a leaf key can go
-  parent->RemoveSubkey(path.back());
-  return Commit(*target.hive, std::move(root));
+  const std::vector<std::string> parentPath(parts.begin(), parts.end() - 1);
+  Key* parentNow = Walk(*target.key, parentPath);
+  if (parentNow == nullptr || parentNow->FindSubkey(parts.back()) == nullptr) return ERROR_FILE_NOT_FOUND;
+  return Modify(key, 0, [&](Key& base) {
+    Key* parent = Walk(base, parentPath);
+    Key* victim = parent ? parent->FindSubkey(parts.back()) : nullptr;
+    if (victim == nullptr) return ERROR_FILE_NOT_FOUND;
+    if (!victim->subkeys.empty()) return ERROR_ACCESS_DENIED;  // only a leaf key can go
+    parent->RemoveSubkey(parts.back());
+    return ERROR_SUCCESS;
+  });
 }
 
 LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD /*reserved*/,

@@ -1,30 +1,13 @@
-// The hive tree, its text form and its atomic file writes.
-//
-// A hive file looks like this (strings are quoted; bytes outside printable ASCII, '"' and '\'
-// are escaped as \xHH, \" and \\):
-//
-//   VANTOR-REGISTRY 1
-//   key
-//   key "Software" "Example Game"
-//   value "Name" sz "Player One"
-//   value "Count" dword 42
-//   value "Blob" binary "00ff10"
-//   value "Other" type 7 "610062"
-//   end
-//
-// Every key, the root included, has its own line with its full path; the values below a key line
-// belong to it. The closing "end" tells a complete file from a truncated one.
+// The hive files: reading, the writers' turns and atomic writes.
 #include "registry_hive.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/file.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <charconv>
-#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "system_internal.h"
@@ -33,199 +16,54 @@ namespace vt::registry_detail {
 
 namespace {
 
-constexpr std::string_view kHeader = "VANTOR-REGISTRY 1";
-constexpr std::string_view kEnd = "end";
-constexpr char kHexDigits[] = "0123456789abcdef";
+namespace fs = std::filesystem;
 
-// --- Key ---------------------------------------------------------------------------------------
+// More damaged copies of one hive than anyone keeps by hand: past them a write fails rather
+// than search on.
+constexpr int kMaxDamagedCopies = 1000;
 
-auto SubkeyPosition(std::vector<Key>& subkeys, std::string_view name) {
-  return std::lower_bound(subkeys.begin(), subkeys.end(), name, [](const Key& key, std::string_view n) {
-    return system::LessNoCase(key.name, n);
-  });
+long long Nanoseconds(const timespec& time) {
+  return static_cast<long long>(time.tv_sec) * 1000000000LL + time.tv_nsec;
 }
 
-// --- Text form ---------------------------------------------------------------------------------
-
-void AppendQuoted(std::string& out, std::string_view text) {
-  out += '"';
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20 || byte > 0x7e) {
-      out += "\\x";
-      out += kHexDigits[byte >> 4];
-      out += kHexDigits[byte & 15];
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
+FileStamp StampOf(const struct stat& info) {
+  return FileStamp{
+      true, info.st_dev, info.st_ino, info.st_size, Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)};
 }
 
-std::string Hex(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    out += kHexDigits[byte >> 4];
-    out += kHexDigits[byte & 15];
-  }
-  return out;
-}
+std::string Reason(int error) { return std::strerror(error); }
 
-void AppendValue(std::string& out, const Value& value) {
-  out += "value ";
-  AppendQuoted(out, value.name);
-  const std::string_view data = value.data;
-  if (value.type == REG_SZ && !data.empty() && data.back() == '\0') {
-    out += " sz ";
-    AppendQuoted(out, data.substr(0, data.size() - 1));
-  } else if (value.type == REG_DWORD && data.size() == 4) {
-    DWORD number = 0;
-    for (int i = 3; i >= 0; --i) number = (number << 8) | static_cast<unsigned char>(data[i]);
-    out += " dword " + std::to_string(number);
-  } else if (value.type == REG_BINARY) {
-    out += " binary \"" + Hex(data) + "\"";
-  } else {
-    out += " type " + std::to_string(value.type) + " \"" + Hex(data) + "\"";
-  }
-  out += '\n';
-}
-
-void AppendKey(std::string& out, const Key& key, std::vector<std::string_view>& path) {
-  out += "key";
-  for (const std::string_view part : path) {
-    out += ' ';
-    AppendQuoted(out, part);
-  }
-  out += '\n';
-  for (const Value& value : key.values) AppendValue(out, value);
-  for (const Key& subkey : key.subkeys) {
-    path.push_back(subkey.name);
-    AppendKey(out, subkey, path);
-    path.pop_back();
-  }
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::optional<std::string> Unhex(std::string_view hex) {
-  if (hex.size() % 2 != 0) return std::nullopt;
-  std::string bytes;
-  bytes.reserve(hex.size() / 2);
-  for (std::size_t i = 0; i < hex.size(); i += 2) {
-    const int high = HexDigit(hex[i]);
-    const int low = HexDigit(hex[i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    bytes += static_cast<char>(high * 16 + low);
-  }
-  return bytes;
-}
-
-// Splits one line into words and quoted strings (unescaped). Nothing for a malformed line.
-std::optional<std::vector<std::string>> Tokens(std::string_view line) {
-  std::vector<std::string> tokens;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    if (line[i] == ' ') {
-      ++i;
-      continue;
-    }
-    std::string token;
-    if (line[i] != '"') {
-      while (i < line.size() && line[i] != ' ') {
-        if (line[i] == '"') return std::nullopt;
-        token += line[i++];
-      }
-      tokens.push_back(std::move(token));
-      continue;
-    }
-    ++i;
-    for (;;) {
-      if (i >= line.size()) return std::nullopt;
-      const char c = line[i++];
-      if (c == '"') break;
-      if (c != '\\') {
-        token += c;
-        continue;
-      }
-      if (i >= line.size()) return std::nullopt;
-      const char escaped = line[i++];
-      if (escaped == '"' || escaped == '\\') {
-        token += escaped;
-      } else if (escaped == 'x' && i + 2 <= line.size() && HexDigit(line[i]) >= 0 &&
-                 HexDigit(line[i + 1]) >= 0) {
-        token += static_cast<char>(HexDigit(line[i]) * 16 + HexDigit(line[i + 1]));
-        i += 2;
-      } else {
-        return std::nullopt;
-      }
-    }
-    // A quoted string ends a token.
-    if (i < line.size() && line[i] != ' ') return std::nullopt;
-    // Mark quoted tokens so that a quoted "end" or "key" is never taken for a word.
-    tokens.push_back("\"" + token);
-  }
-  return tokens;
-}
-
-bool IsQuoted(const std::string& token) { return !token.empty() && token[0] == '"'; }
-std::string Unquoted(const std::string& token) { return token.substr(1); }
-
-template <typename Number>
-std::optional<Number> ParseNumber(const std::string& token) {
-  Number number{};
-  const char* end = token.data() + token.size();
-  const auto [stop, error] = std::from_chars(token.data(), end, number);
-  if (token.empty() || error != std::errc() || stop != end) return std::nullopt;
-  return number;
-}
-
-// Reads the type and data of a value line after its name: tokens[from...].
-std::optional<Value> ParseValueData(const std::vector<std::string>& tokens, std::size_t from) {
-  const std::size_t left = tokens.size() - from;
-  if (left < 2 || IsQuoted(tokens[from])) return std::nullopt;
-  const std::string& kind = tokens[from];
-  Value value;
-  if (kind == "sz" && left == 2 && IsQuoted(tokens[from + 1])) {
-    value.type = REG_SZ;
-    value.data = Unquoted(tokens[from + 1]) + '\0';
-    return value;
-  }
-  if (kind == "dword" && left == 2 && !IsQuoted(tokens[from + 1])) {
-    const auto number = ParseNumber<DWORD>(tokens[from + 1]);
-    if (!number) return std::nullopt;
-    value.type = REG_DWORD;
-    for (int i = 0; i < 4; ++i) value.data += static_cast<char>((*number >> (8 * i)) & 0xff);
-    return value;
-  }
-  std::optional<DWORD> type;
-  std::size_t dataToken = from + 1;
-  if (kind == "binary" && left == 2) {
-    type = REG_BINARY;
-  } else if (kind == "type" && left == 3 && !IsQuoted(tokens[from + 1])) {
-    type = ParseNumber<DWORD>(tokens[from + 1]);
-    dataToken = from + 2;
-  }
-  if (!type || !IsQuoted(tokens[dataToken])) return std::nullopt;
-  auto bytes = Unhex(Unquoted(tokens[dataToken]));
-  if (!bytes) return std::nullopt;
-  value.type = *type;
-  value.data = std::move(*bytes);
-  return value;
-}
+std::string TemporaryPrefix(const std::string& path) { return fs::path(path).filename().string() + ".tmp."; }
 
 std::string TemporaryPathBeside(const std::string& path) {
   static std::atomic<unsigned> serial{0};
   return path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++serial);
+}
+
+// "<pid>.<serial>", as TemporaryPathBeside ends.
+bool IsTemporarySuffix(std::string_view suffix) {
+  const std::size_t dot = suffix.find('.');
+  if (dot == 0 || dot == std::string_view::npos || dot + 1 == suffix.size()) return false;
+  for (std::size_t i = 0; i < suffix.size(); ++i) {
+    if (i != dot && (suffix[i] < '0' || suffix[i] > '9')) return false;
+  }
+  return true;
+}
+
+// In a writer's turn no other writer is between making its temporary file and renaming it, so
+// every temporary file of the hive there is is left over from a writer that was killed.
+void RemoveLeftovers(const std::string& path) {
+  const fs::path folder = fs::path(path).parent_path();
+  const std::string prefix = TemporaryPrefix(path);
+  std::error_code error;
+  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) == 0 &&
+        IsTemporarySuffix(std::string_view(name).substr(prefix.size()))) {
+      ::unlink(it->path().c_str());
+    }
+  }
 }
 
 // Writes all of content to a new file and flushes it to disk; errno tells why not.
@@ -248,142 +86,194 @@ bool WriteNewFile(const std::string& path, const std::string& content) {
 }
 
 void SyncFolderOf(const std::string& path) {
-  const std::string folder = std::filesystem::path(path).parent_path().string();
+  const std::string folder = fs::path(path).parent_path().string();
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
 
+// Who set a file read-only meant it to stay as it is, even where the folder would let it be
+// replaced (and whoever may write anything: a file without any write permission is read-only).
+bool ReadOnly(const std::string& path, const struct stat& info) {
+  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+struct KeptAside {
+  std::string name;
+  bool linked = false;  // a second name of the old file, which is still at the hive's path
+};
+
+// Gives the old file the first free damaged-copy name. A hard link leaves the hive in place until
+// the new file replaces it; where there are none (another file system, or a folder at the path)
+// the old file is moved. False with errno when no name could be given.
+bool KeepAside(const std::string& path, KeptAside& kept) {
+  for (int n = 1; n <= kMaxDamagedCopies; ++n) {
+    std::string name = path + ".damaged" + (n == 1 ? std::string() : "." + std::to_string(n));
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) == 0) continue;
+    if (::link(path.c_str(), name.c_str()) == 0) {
+      kept = KeptAside{std::move(name), true};
+      return true;
+    }
+    if (errno == EEXIST) continue;
+    if (errno == ENOENT) return true;  // gone already: nothing to keep
+    if (::rename(path.c_str(), name.c_str()) == 0) {
+      kept = KeptAside{std::move(name), false};
+      return true;
+    }
+    return false;
+  }
+  errno = EEXIST;
+  return false;
+}
+
+void PutBack(const std::string& path, const KeptAside& kept) {
+  if (kept.name.empty()) return;
+  if (kept.linked) {
+    ::unlink(kept.name.c_str());
+  } else {
+    ::rename(kept.name.c_str(), path.c_str());
+  }
+}
+
 }  // namespace
 
-Key* Key::FindSubkey(std::string_view subName) {
-  const auto at = SubkeyPosition(subkeys, subName);
-  return at != subkeys.end() && system::EqualNoCase(at->name, subName) ? &*at : nullptr;
+FileStamp StampOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return FileStamp{};
+  return StampOf(info);
 }
 
-Key& Key::AddSubkey(std::string_view subName) {
-  const auto at = SubkeyPosition(subkeys, subName);
-  if (at != subkeys.end() && system::EqualNoCase(at->name, subName)) return *at;
-  Key key;
-  key.name = std::string(subName);
-  return *subkeys.insert(at, std::move(key));
-}
-
-bool Key::RemoveSubkey(std::string_view subName) {
-  const auto at = SubkeyPosition(subkeys, subName);
-  if (at == subkeys.end() || !system::EqualNoCase(at->name, subName)) return false;
-  subkeys.erase(at);
-  return true;
-}
-
-Value* Key::FindValue(std::string_view valueName) {
-  for (Value& value : values) {
-    if (system::EqualNoCase(value.name, valueName)) return &value;
-  }
-  return nullptr;
-}
-
-void Key::SetValue(std::string_view valueName, DWORD type, std::string data) {
-  Value* value = FindValue(valueName);
-  if (value == nullptr) {
-    values.push_back(Value{std::string(valueName), type, {}});
-    value = &values.back();
-  }
-  value->type = type;
-  value->data = std::move(data);
-}
-
-bool Key::RemoveValue(std::string_view valueName) {
-  const auto at = std::find_if(values.begin(), values.end(), [&](const Value& value) {
-    return system::EqualNoCase(value.name, valueName);
-  });
-  if (at == values.end()) return false;
-  values.erase(at);
-  return true;
-}
-
-std::string Serialize(const Key& root) {
-  std::string out(kHeader);
-  out += '\n';
-  std::vector<std::string_view> path;
-  AppendKey(out, root, path);
-  out += kEnd;
-  out += '\n';
-  return out;
-}
-
-std::optional<Key> Parse(std::string_view text) {
-  if (text.empty() || text.back() != '\n') return std::nullopt;
-  text.remove_suffix(1);
-  Key root;
-  Key* current = nullptr;
-  bool first = true;
-  bool ended = false;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t stop = std::min(text.find('\n', start), text.size());
-    std::string_view line = text.substr(start, stop - start);
-    start = stop + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // edited on another desktop
-    if (ended) return std::nullopt;  // nothing may follow the end line
-    if (first) {
-      if (line != kHeader) return std::nullopt;
-      first = false;
-      continue;
+HiveRead ReadHive(const std::string& path) {
+  HiveRead read;
+  const auto damage = [&](std::string problem) {
+    read.damaged = true;
+    read.problem = std::move(problem);
+  };
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    if (errno != ENOENT && errno != ENOTDIR) {
+      damage(Reason(errno));
+      read.stamp = StampOf(path);
     }
-    if (line == kEnd) {
-      ended = true;
-      continue;
-    }
-    const auto tokens = Tokens(line);
-    if (!tokens || tokens->empty()) return std::nullopt;
-    const std::string& word = tokens->front();
-    if (word == "key") {
-      current = &root;
-      for (std::size_t i = 1; i < tokens->size(); ++i) {
-        const std::string& part = (*tokens)[i];
-        if (!IsQuoted(part) || part.size() == 1 || part.find('\\') != std::string::npos) {
-          return std::nullopt;
-        }
-        current = &current->AddSubkey(Unquoted(part));
-      }
-    } else if (word == "value" && current != nullptr && tokens->size() >= 2 && IsQuoted((*tokens)[1])) {
-      auto value = ParseValueData(*tokens, 2);
-      if (!value) return std::nullopt;
-      current->SetValue(Unquoted((*tokens)[1]), value->type, std::move(value->data));
-    } else {
-      return std::nullopt;
+    return read;
+  }
+  struct stat info {};
+  std::string text;
+  const bool known = ::fstat(fd, &info) == 0;
+  if (known) read.stamp = StampOf(info);
+  if (!known) {
+    damage(Reason(errno));
+  } else if (!S_ISREG(info.st_mode)) {
+    damage("not a regular file");
+  } else if (static_cast<unsigned long long>(info.st_size) > kMaxHiveBytes) {
+    damage("larger than a hive may be");
+  } else {
+    text.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) damage(Reason(errno));
+      if (n <= 0) break;
+      text.append(buffer, static_cast<std::size_t>(n));
+      if (text.size() > kMaxHiveBytes) break;  // it grew while being read; Parse refuses it
     }
   }
-  if (!ended) return std::nullopt;
-  return root;
+  ::close(fd);
+  if (read.damaged) return read;
+  ParseResult parsed = Parse(text);
+  read.root = std::move(parsed.root);
+  if (!parsed.complete) damage("line " + std::to_string(parsed.line) + ": " + parsed.problem);
+  return read;
 }
 
-LONG WriteFileAtomically(const std::string& path, const std::string& content,
-                         const std::string& keepAside) {
-  std::error_code ignored;
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+WriterTurn::WriterTurn(const std::string& hivePath) : lockPath_(hivePath + ".lock") {
+  const fs::path folder = fs::path(hivePath).parent_path();
+  std::error_code ignored;  // a folder that cannot be made fails the open below
+  if (!folder.empty()) fs::create_directories(folder, ignored);
+  const auto fail = [&](int error) {
+    error_ = static_cast<LONG>(system::ErrorFromErrno(error, lockPath_));
+    reason_ = "its lock file " + lockPath_ + ": " + Reason(error);
+  };
+  for (;;) {
+    const int fd = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0) {
+      fail(errno);
+      return;
+    }
+    struct stat held {};
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+      ::close(fd);
+      fail(EINVAL);
+      return;
+    }
+    int locked;
+    do {
+      locked = ::flock(fd, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+      const int error = errno;
+      ::close(fd);
+      fail(error);
+      return;
+    }
+    // The writer before removes the lock file as its turn ends: a lock on a file that is no longer
+    // the one at the path guards nothing, so try again with the one there is now.
+    struct stat named {};
+    if (::stat(lockPath_.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino) {
+      fd_ = fd;
+      return;
+    }
+    ::close(fd);
+  }
+}
+
+WriterTurn::~WriterTurn() {
+  if (fd_ < 0) return;
+  ::unlink(lockPath_.c_str());  // while still locked, so no one locks the old file after us
+  ::close(fd_);
+}
+
+WriteOutcome WriteHive(const std::string& path, const std::string& content, bool keepAside) {
+  WriteOutcome outcome;
+  const auto fail = [&](int error, const std::string& file) {
+    outcome.error = static_cast<LONG>(system::ErrorFromErrno(error, file));
+    outcome.reason = Reason(error);
+    return outcome;
+  };
+  RemoveLeftovers(path);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ReadOnly(path, info)) {
+    outcome.error = ERROR_ACCESS_DENIED;
+    outcome.reason = "the file is read-only";
+    return outcome;
+  }
   const std::string temporary = TemporaryPathBeside(path);
   errno = 0;
   if (!WriteNewFile(temporary, content)) {
-    const LONG error = static_cast<LONG>(system::ErrorFromErrno(errno, temporary));
+    const int error = errno;
     ::unlink(temporary.c_str());
-    return error;
+    return fail(error, temporary);
   }
-  if (!keepAside.empty() && ::rename(path.c_str(), keepAside.c_str()) != 0 && errno != ENOENT) {
-    const LONG error = static_cast<LONG>(system::ErrorFromErrno(errno, keepAside));
+  KeptAside kept;
+  if (keepAside && !KeepAside(path, kept)) {
+    const int error = errno;
     ::unlink(temporary.c_str());
-    return error;
+    return fail(error, path + ".damaged");
   }
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const LONG error = static_cast<LONG>(system::ErrorFromErrno(errno, path));
+    const int error = errno;
     ::unlink(temporary.c_str());
-    return error;
+    PutBack(path, kept);
+    return fail(error, path);
   }
   SyncFolderOf(path);
-  return ERROR_SUCCESS;
+  outcome.keptAs = kept.name;
+  return outcome;
 }
 
 }  // namespace vt::registry_detail

@@ -26,8 +26,26 @@ std::uintptr_t NewHandleValue(HandleKind kind);
 DWORD CopyPathOut(const std::string& text, DWORD size, LPSTR buffer);
 
 // ASCII case-insensitive comparisons, as Win32 compares key, value, module and resource names.
-bool EqualNoCase(std::string_view a, std::string_view b);
-bool LessNoCase(std::string_view a, std::string_view b);
+// Inline, so that the hive format builds without the rest of the layer.
+inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+inline bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+inline bool LessNoCase(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(LowerAscii(a[i]));
+    const auto y = static_cast<unsigned char>(LowerAscii(b[i]));
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
 
 // The folder of the running program, without a trailing '/'.
 std::string ExecutableDirectory();

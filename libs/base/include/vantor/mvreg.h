@@ -52,11 +52,12 @@ class MvReg : public MvConstReg {
 
   // bool is stored as the REG_DWORD 0 or 1; unsigned long as a REG_DWORD, so a value above
   // 0xFFFFFFFF is refused (false) rather than cut. Strings as REG_SZ. False when the key cannot
-  // be created or the value not written.
+  // be created or the value not written (a read-only hive, a full disk, ...); GetLastError then
+  // answers the registry's error code, and the value reads as it was.
   bool Put(const char* name, bool value);
   bool Put(const char* name, unsigned long value);
   bool Put(const char* name, const char* value);
 
-  // Removes a value; true when it is gone afterwards.
+  // Removes a value; true when it is gone afterwards (else GetLastError tells why not).
   bool Delete(const char* name);
 };

@@ -92,7 +92,9 @@ void DisplayChanged();                            // the driver's desktop mode c
 // absolute from the root of the file system.
 // ---------------------------------------------------------------------------------------------
 std::string NativePath(std::string_view path);
-std::FILE* OpenFile(const char* path, const char* mode);  // fopen over NativePath
+// fopen over NativePath, for regular files only: anything else (a FIFO, whose opening would wait
+// for a writer, a device, a folder) is refused at once, errno EINVAL (EISDIR for a folder).
+std::FILE* OpenFile(const char* path, const char* mode);
 std::string ExecutablePath();                              // full path of the running program
 
 // ---------------------------------------------------------------------------------------------
