@@ -2,8 +2,9 @@
 # The first game's long run in the sanitizer build: random input (arrow keys, clicks, colour
 # changes, Alt-Enter, error boxes) for 20,000 frames on the headless desktop, then the same input
 # for 2,000 frames, each under AddressSanitizer and UndefinedBehaviorSanitizer with a 1 MB
-# quarantine. Fails on any sanitizer report, or when the long run needs more than twice the short
-# run's peak memory (memory that grows with the frames is a leak, whatever the leak checker says).
+# quarantine, away from any X display (which changes what the system's libraries load). Fails on
+# any sanitizer report, or when the long run needs more than twice the short run's peak memory
+# (memory that grows with the frames is a leak, whatever the leak checker says).
 #   bash scripts/soak.sh [seed]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -44,7 +45,7 @@ trap 'rm -rf "$out"' EXIT
 # Peak resident memory in kB of one run of frames frames; the run must end cleanly.
 run() {
   local frames=$1
-  VANTOR_DRIVER=headless VANTOR_REGISTRY_DIR="$out/registry-$frames" /usr/bin/time -f "%M" -o "$out/peak-$frames" \
+  env -u DISPLAY VANTOR_DRIVER=headless VANTOR_REGISTRY_DIR="$out/registry-$frames" /usr/bin/time -f "%M" -o "$out/peak-$frames" \
     "$game" --windowed --frames "$frames" --png "$out/last-$frames.png" --script "$input" >"$out/log-$frames" 2>&1 || {
     echo "soak: the run of $frames frames failed:"; tail -40 "$out/log-$frames"; exit 1; }
   if grep -q -E "ERROR: (Address|Leak)Sanitizer|runtime error:" "$out/log-$frames"; then
