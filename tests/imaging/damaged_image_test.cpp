@@ -107,6 +107,22 @@ class ImageDamage : public ::testing::Test {
   static constexpr int kCpuSeconds = 30;
 };
 
+// An arithmetic-coded JPEG of a small grey picture, its frame header then changed to claim w x h.
+Bytes ArithmeticClaim(int w, int h) {
+  const Bytes grey(64 * 64, 0x80);
+  Bytes b = imgtest::CompressJpeg(64, 64, grey, 1, JCS_GRAYSCALE, JCS_GRAYSCALE, false, 75, true);
+  for (std::size_t i = 0; i + 8 < b.size(); ++i) {
+    if (b[i] == 0xFF && b[i + 1] == 0xC9) {  // SOF9: length (2), precision (1), height (2), width (2)
+      b[i + 5] = static_cast<std::uint8_t>(h >> 8);
+      b[i + 6] = static_cast<std::uint8_t>(h & 0xFF);
+      b[i + 7] = static_cast<std::uint8_t>(w >> 8);
+      b[i + 8] = static_cast<std::uint8_t>(w & 0xFF);
+      break;
+    }
+  }
+  return b;
+}
+
 TEST_F(ImageDamage, SmallFilesClaimingLargePicturesAreRefusedCheaply) {
   struct Claim : Sample {
     bool sizeRefused;  // by the size query too, for the formats whose coding bounds the size
@@ -123,6 +139,9 @@ TEST_F(ImageDamage, SmallFilesClaimingLargePicturesAreRefusedCheaply) {
       {{"claims-16384-arithmetic.jpg", {0xFF, 0xD8, 0xFF, 0xC9, 0x00, 0x11, 0x08, 0x40, 0x00, 0x40, 0x00, 0x03,
                                          0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0xD9}},
        false},
+      // A whole arithmetic-coded file of a small picture that claims a large one: its scan ends long
+      // before the claim, and the decoder would fill every further row with zeros.
+      {{"small-arithmetic-claims-16384.jpg", ArithmeticClaim(16384, 16384)}, false},
   };
   for (const Claim& s : claims) {
     int w = 0, h = 0;
