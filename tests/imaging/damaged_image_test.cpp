@@ -134,14 +134,14 @@ TEST_F(ImageDamage, SmallFilesClaimingLargePicturesAreRefusedCheaply) {
       {{"claims-8000.gif", GifClaim(8000, 8000)}, true},
       {{"claims-16384-runs-cut.bmp", imgtest::BmpRle8(16384, 16384, {0xFF, 1, 0xFF, 2, 0, 0, 0xFF, 3})},
        false},
-      // Arithmetic coding has no size bound (a few bytes may code a flat picture of any size), so the
-      // load must stop paying where the data stops: here, at once (found by fuzz_image_load).
+      // Arithmetic coding has no floor of its own (a few bytes may code a flat picture of any size),
+      // and a damaged file decodes to rows of zeros up to its claim: such a file may claim 24 MB of
+      // picture and 4 KB more per byte. A frame header alone (found by fuzz_image_load), and a
+      // whole file of a small picture with its claim changed.
       {{"claims-16384-arithmetic.jpg", {0xFF, 0xD8, 0xFF, 0xC9, 0x00, 0x11, 0x08, 0x40, 0x00, 0x40, 0x00, 0x03,
                                          0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0xD9}},
-       false},
-      // A whole arithmetic-coded file of a small picture that claims a large one: its scan ends long
-      // before the claim, and the decoder would fill every further row with zeros.
-      {{"small-arithmetic-claims-16384.jpg", ArithmeticClaim(16384, 16384)}, false},
+       true},
+      {{"small-arithmetic-claims-16384.jpg", ArithmeticClaim(16384, 16384)}, true},
   };
   for (const Claim& s : claims) {
     int w = 0, h = 0;

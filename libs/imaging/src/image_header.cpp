@@ -128,10 +128,15 @@ bool IsStartOfFrame(std::uint8_t marker) {
 
 bool IsArithmetic(std::uint8_t startOfFrame) { return startOfFrame >= 0xC9 && startOfFrame != 0xCC; }
 
+// Arithmetic coding has no floor: a few bytes may code a flat picture of any size, and a damaged
+// file decodes to rows of zeros up to its claim. Such a file may claim this much picture (4 bytes a
+// pixel), and no more.
+constexpr unsigned long long kArithmeticBaseBytes = 24ULL << 20;
+constexpr unsigned long long kArithmeticBytesPerFileByte = 4096;
+
 // The frame header's size and components. Huffman codes give every 8 x 8 block of a scan at least
 // one bit (its DC code), and a scan holds every block of some component; so the file must have a
-// bit for each block of its smallest component. Arithmetic coding has no such floor: it can code a
-// flat picture of any size in a few bytes.
+// bit for each block of its smallest component.
 bool ReadFrame(const std::uint8_t* d, std::size_t size, std::size_t fileSize, std::size_t at,
                ImageHeader& out) {
   if (at + 10 > size || !SetSize(Be16(d + at + 7), Be16(d + at + 5), out)) return false;
@@ -144,7 +149,10 @@ bool ReadFrame(const std::uint8_t* d, std::size_t size, std::size_t fileSize, st
     hMax = std::max(hMax, h);
     vMax = std::max(vMax, v);
   }
-  if (IsArithmetic(d[at + 1])) return true;
+  if (IsArithmetic(d[at + 1])) {
+    const auto pixels = static_cast<unsigned long long>(out.width) * static_cast<unsigned long long>(out.height);
+    return 4 * pixels <= kArithmeticBaseBytes + kArithmeticBytesPerFileByte * fileSize;
+  }
   const auto blocks = [](unsigned long long side, unsigned factor, unsigned max) {
     return ((side * factor + max - 1) / max + 7) / 8;
   };

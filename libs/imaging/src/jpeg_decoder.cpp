@@ -2,11 +2,8 @@
 #include "jpeg_decoder.h"
 
 #include <algorithm>
-#include <climits>
 #include <csetjmp>
-#include <cstddef>
 #include <cstdio>
-#include <limits>
 #include <new>
 
 #include <jpeglib.h>
@@ -40,27 +37,12 @@ void Message(j_common_ptr info, int level) {
 // An ink sample to light: 255 - ink, which Adobe's programs store as it is.
 std::uint32_t Light(JSAMPLE sample, bool inverted) { return inverted ? sample : 255u - sample; }
 
-// An arithmetic-coded file's claim has no bound a file's size sets (a few bytes may code a flat
-// picture of any size), and a damaged one may decode to rows of zeros to its claimed end: its
-// decode may use this much memory, in libjpeg's buffers and in pixels, and is refused beyond it.
-constexpr std::size_t kArithmeticBaseBytes = std::size_t{24} << 20;
-constexpr std::size_t kArithmeticBytesPerFileByte = 4096;
-
-std::size_t ArithmeticBudget(std::size_t fileSize) {
-  const std::size_t most = std::numeric_limits<std::size_t>::max() / 2;
-  return fileSize > (most - kArithmeticBaseBytes) / kArithmeticBytesPerFileByte
-             ? most
-             : kArithmeticBaseBytes + fileSize * kArithmeticBytesPerFileByte;
-}
-
 // Makes room for row `y`: the picture grows with the rows decoded, doubling, so that a file whose
-// data stops early costs what it held, not what it claimed. False when there is no memory for it
-// or the picture would pass budget bytes.
-bool RoomForRow(std::vector<std::uint32_t>& pixels, std::size_t y, std::size_t width, std::size_t height,
-                std::size_t budget) {
+// data stops early costs what it held, not what it claimed (an arithmetic-coded file's claim has
+// no bound). False when there is no memory for it.
+bool RoomForRow(std::vector<std::uint32_t>& pixels, std::size_t y, std::size_t width, std::size_t height) {
   if (pixels.size() > y * width) return true;
   const std::size_t rows = std::min(height, std::max<std::size_t>({y + 1, 2 * (pixels.size() / width), 64}));
-  if (rows * width > budget / sizeof(std::uint32_t)) return false;
   try {
     pixels.reserve(rows * width);
     pixels.resize(rows * width);
@@ -90,11 +72,6 @@ bool Decode(const std::uint8_t* data, std::size_t size, int width, int height, s
     jpeg_destroy_decompress(&info);
     return false;
   }
-  std::size_t budget = std::numeric_limits<std::size_t>::max();
-  if (info.arith_code) {
-    budget = ArithmeticBudget(size);
-    info.mem->max_memory_to_use = static_cast<long>(std::min<std::size_t>(budget, LONG_MAX));
-  }
   // libjpeg turns YCCK into CMYK, but no ink into RGB.
   const bool ink = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   const bool inverted = ink && info.saw_Adobe_marker;
@@ -109,7 +86,7 @@ bool Decode(const std::uint8_t* data, std::size_t size, int width, int height, s
     JSAMPROW rows[1] = {row};
     jpeg_read_scanlines(&info, rows, 1);
     const std::size_t y = info.output_scanline - 1;
-    if (!RoomForRow(pixels, y, w, static_cast<std::size_t>(height), budget)) {
+    if (!RoomForRow(pixels, y, w, static_cast<std::size_t>(height))) {
       jpeg_destroy_decompress(&info);
       return false;
     }
