@@ -8,6 +8,7 @@
 #include "vantor/game_hooks.h"
 #include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
+#include "vantor/scene_hooks.h"
 #include "vantor/trace.h"
 
 namespace VANTOR {
@@ -91,18 +92,19 @@ void RestartFrameRate() { Kernel().frameRateStep = 0; }
 void SpriteFlip() {
   KernelState& k = Kernel();
   if (k.blankPlayingArea) DrawRectToBack(PlayfieldRect(), k.blankColour, k.blankColour, false);
-  // The draw pass over the overlay list and the sprites' background passes join here with the
-  // display objects.
+  SceneHooks* scene = Scene();
+  if (scene) scene->Draw(k.alwaysRedraw);
   if (k.pGame) k.pGame->OnPreFlip();
   Flip();
+  if (scene) scene->AfterFlip();
 }
 
 void NewSpriteBackground() {
-  // Sprites keep no background buffers yet; they join here with the display objects.
+  if (SceneHooks* scene = Scene()) scene->NewSpriteBackground();
 }
 
 void ForceRedrawAll() {
-  // Every overlay gets two redraws here once the overlay list exists.
+  if (SceneHooks* scene = Scene()) scene->ForceRedrawAll();
 }
 
 void AlwaysRedraw(bool on) { Kernel().alwaysRedraw = on; }

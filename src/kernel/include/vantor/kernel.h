@@ -91,6 +91,22 @@ unsigned long GetCurrFrame();
 // The measured frame rate; 0 until the first measurement.
 unsigned int FramesPerSecond();
 
+// --- The world: the screen is a window onto a larger world, which may repeat horizontally.
+
+// Scrolls the view (a positive dx moves the picture right) within the scroll limits and moves the
+// overlays with it, each by its layer's share; answers the amounts actually scrolled.
+CSize Scroll(int dx, int dy);
+// The world coordinates of the screen's top-left corner.
+CPoint GetWorldPos();
+// Scrolls back to world position (0, 0), as far as the limits allow.
+void ResetWorld();
+// The view shows only this world rectangle from now on; the world position is not changed.
+void SetScrollLimits(const CRect& rect);
+// The rectangle last given to SetScrollLimits (unlimited sides: the 32-bit extremes).
+CRect GetWorldRect();
+// The world repeats every x pixels horizontally (0xFFFFFFFF: it does not); y is kept, unused.
+void SetWrap(unsigned int x, unsigned int y);
+
 // --- The playfield: the part of the screen in which the game plays.
 
 // Sets the playfield, clipped to the screen (empty when outside it).
@@ -99,12 +115,18 @@ MvRect PlayfieldRect();
 // (0, 0, screen width, screen height).
 MvRect ScreenRect();
 
-// --- Input switches.
+// --- Input: positions are in the game picture's coordinates (the main window's client area).
 
+// The cursor's position over the game picture; false, point unchanged, when it is elsewhere.
+bool GetCursorPos(POINT* point);
+// Moves the cursor to the point of the game picture.
+void SetCursorPos(const POINT& point);
 // Off keeps the mouse cursor hidden over the game.
 void TurnCursor(bool on);
 // On keeps keys and mouse from reaching the game.
 void IgnoreUserInput(bool on);
+// Drops every mouse and key message waiting in the queue (after a long load, say).
+void FlushInputQueue();
 
 // --- The backend's reports. Before start-up the chosen backend is loaded for a moment, once per
 // engine type.

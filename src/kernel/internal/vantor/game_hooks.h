@@ -3,6 +3,8 @@
 // which the application room implements and hands to the kernel as pGame.
 #pragma once
 
+#include "vantor/mvstring.h"
+
 class CWnd;
 class MvButton;
 class MvWinApp;
@@ -26,6 +28,8 @@ class GameHooks {
   // A button joins or leaves the application's button list.
   virtual void AddButton(MvButton* button) = 0;
   virtual void RemoveButton(MvButton* button) = 0;
+  // A picture's path as the game resolves it (relative names below its "Pictures" folder).
+  virtual MvString GraphicsFilename(const CString& name) = 0;
   // A new, not yet created main window object; the kernel creates, destroys and deletes it.
   virtual CWnd* NewMainWindow() = 0;
   // The error box over the game (VANTOR::ErrorMessage).

@@ -67,6 +67,11 @@ void RunMainLoop();       // until the quit message (or the forced exit)
 void RunFrame();          // one frame step
 void RestartFrameRate();  // the next rate is measured afresh; the last one stays readable
 
+// --- Pictures: a picture's path as the game resolves it; unchanged without a game.
+MvString GraphicsPath(const CString& name);
+// The horizontal wrap width as the overlays read it: -1 when the world does not wrap.
+int WrapWidth();
+
 // --- Buttons: the one way a button joins (add true) or leaves the application's button list.
 void RegisterButton(MvButton* button, bool add);
 

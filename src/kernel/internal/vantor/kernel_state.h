@@ -96,7 +96,16 @@ struct KernelState {
   bool modeSwitchPending = false;
   bool modeSwitchTarget = false;  // true: windowed
 
-  // The playfield (world.cpp): always inside the screen rectangle.
+  // The world and the playfield (world.cpp). The world position is the world coordinates of the
+  // screen's top-left corner; it moves within the limits. The playfield is always inside the screen.
+  int worldX = 0;
+  int worldY = 0;
+  int minimumX = INT32_MIN;
+  int maximumX = INT32_MAX;
+  int minimumY = INT32_MIN;
+  int maximumY = INT32_MAX;
+  std::uint32_t wrapWidth = 0xFFFFFFFF;   // horizontal: read as -1, no wrapping
+  std::uint32_t wrapHeight = 0xFFFFFFFF;  // vertical: stored, read by nothing
   MvRect playfield;
 
   // Input switches (input.cpp).
