@@ -1,11 +1,12 @@
 // Everything a game uses: the application class to derive from, the kernel's VANTOR functions,
-// the trace, surfaces, buttons, and dialogs and error messages over the game.
+// the trace, surfaces, overlays, buttons, and dialogs and error messages over the game.
 #pragma once
 
 #include "vantor/button.h"
 #include "vantor/error_message.h"
 #include "vantor/fullscreen_dialog.h"
 #include "vantor/kernel.h"
+#include "vantor/overlay.h"
 #include "vantor/surface.h"
 #include "vantor/trace.h"
 #include "vantor/vantor_app.h"

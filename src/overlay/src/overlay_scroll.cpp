@@ -1,0 +1,67 @@
+// The scroll pass: the layer tables follow the world by each layer's share, and every overlay's
+// transforms, effects and clip region move with it; overlays wrap with a repeating world.
+#include <cmath>
+
+#include "overlay_passes.h"
+#include "vantor/kernel.h"
+#include "vantor/kernel_internal.h"
+#include "vantor/mvmath.h"
+#include "vantor/overlay_scene.h"
+
+namespace {
+
+bool gScaleWrapping = true;
+
+int Rounded(double value) { return static_cast<int>(round(value)); }
+
+}  // namespace
+
+void MvOverlay::UseScalingWhenWrapping(bool on) { gScaleWrapping = on; }
+
+void MvOverlay::OnTranslate(float dx, float dy) {
+  if (!scrollingEnabled) return;
+  const int ix = Rounded(dx);
+  const int iy = Rounded(dy);
+  if (ix == 0 && iy == 0) return;
+  localTransforms.Translate(ix, iy, false);
+  localEffects.Translate(ix, iy, false);
+  clipRegion.Move(ix, iy);
+  const int wrap = VANTOR::WrapWidth();
+  if (wrap == -1) return;
+  // A deeper layer moves less, so with scaling its world repeats sooner.
+  const int w = gScaleWrapping ? Rounded(wrap * VANTOR::Layers().factor[VANTOR::LayerOf(zPos)]) : wrap;
+  if (ScreenX() > 0 && ScreenX() + width > w) {
+    worldX -= w;
+  } else if (ScreenX() < 0 && ScreenX() + w < VANTOR::ScrXRes()) {
+    worldX += w;
+  }
+}
+
+namespace VANTOR {
+
+// Each layer's offset is rounded from its accumulated sum, not from the step, so slow layers move
+// a pixel now and then rather than never.
+void ScrollOverlays(int dx, int dy) {
+  if (dx == 0 && dy == 0) return;
+  const auto fx = static_cast<float>(dx);
+  const auto fy = static_cast<float>(dy);
+  LayerTables& layers = Layers();
+  for (int z = 0; z < kLayers; ++z) {
+    layers.scrollX[z] += fx * layers.factor[z];
+    layers.scrollY[z] += fy * layers.factor[z];
+    layers.offsetX[z] = Rounded(layers.scrollX[z]);
+    layers.offsetY[z] = Rounded(layers.scrollY[z]);
+  }
+  const OverlayList& list = Overlays();
+  // A pixel operation several overlays share (a global transform) moves once in this pass.
+  for (POSITION pos = list.GetHeadPosition(); pos;) OverlayPasses::SetTranslateOnce(*list.GetNext(pos), true);
+  for (POSITION pos = list.GetHeadPosition(); pos;) {
+    MvOverlay& o = *list.GetNext(pos);
+    const float factor = layers.factor[LayerOf(o.GetZPos())];
+    OverlayPasses::Translate(o, fx * factor, fy * factor);
+    o.ForceRedraw();
+  }
+  for (POSITION pos = list.GetHeadPosition(); pos;) OverlayPasses::SetTranslateOnce(*list.GetNext(pos), false);
+}
+
+}  // namespace VANTOR
