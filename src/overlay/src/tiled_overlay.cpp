@@ -7,18 +7,28 @@
 
 #include "vantor/win32.h"
 
+namespace {
+
+// A grid SetGrid takes: at least one column and row, and no negative number of frames.
+bool ValidGrid(int columns, int rows, int frames) { return columns >= 1 && rows >= 1 && frames >= 0; }
+
+}  // namespace
+
 MvTiledOverlay::MvTiledOverlay(int group) : MvOverlay(group), lastAdvance(GetTickCount()) {}
 
 MvTiledOverlay::~MvTiledOverlay() = default;
 
-// --- Sheets
+// --- Sheets. A grid that cannot be cut refuses the whole Init, so that the overlay keeps the image
+// and tile it shows.
 
 void MvTiledOverlay::Init(const char* file, bool useAlpha, int cols, int rowCount, int frames) {
+  if (!ValidGrid(cols, rowCount, frames)) return;
   MvOverlay::Init(file, useAlpha, false);
   SetGrid(cols, rowCount, frames);
 }
 
 void MvTiledOverlay::Init(const char* file, const char* maskFile, int cols, int rowCount, int frames) {
+  if (!ValidGrid(cols, rowCount, frames)) return;
   MvOverlay::Init(file, maskFile, false);
   SetGrid(cols, rowCount, frames);
 }
@@ -30,6 +40,7 @@ void MvTiledOverlay::Init(const MvTiledOverlay& other) {
 }
 
 void MvTiledOverlay::Init(const MvOverlay& other, int cols, int rowCount, int frames) {
+  if (!ValidGrid(cols, rowCount, frames)) return;
   MvOverlay::Init(other);
   SetGrid(cols, rowCount, frames);
 }
@@ -46,7 +57,7 @@ void MvTiledOverlay::Allocate(int cols, int width, int rowCount, int height) {
 }
 
 void MvTiledOverlay::SetGrid(int cols, int rowCount, int frames) {
-  if (cols < 1 || rowCount < 1 || frames < 0) return;
+  if (!ValidGrid(cols, rowCount, frames)) return;
   columns = cols;
   rows = rowCount;
   frameCount = static_cast<std::uint32_t>(frames);

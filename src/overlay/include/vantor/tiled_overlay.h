@@ -30,7 +30,8 @@ class MvTiledOverlay : public MvOverlay {
   ~MvTiledOverlay() override;
 
   // --- Giving the overlay a sheet; each cuts it into columns x rows tiles of which the first
-  // frames can be shown, shows tile 0 and makes every tile, in order, the animation set.
+  // frames can be shown, shows tile 0 and makes every tile, in order, the animation set. Columns
+  // or rows below 1, or frames below 0, refuse the whole Init (the overlay keeps what it shows).
   // A picture file, loaded with the alpha flag (see MvSurface::CopyDIBToSurface).
   void Init(const char* file, bool useAlpha, int columns, int rows, int frames);
   // A picture file with its alpha mask file (a null mask loads nothing, but the grid is cut).
