@@ -119,6 +119,33 @@ TEST_F(HitTest, ATiledOverlayIsHitOnTheTileItShows) {
   EXPECT_EQ(Of(info), (Counts{0, 1, 0, 0}));
 }
 
+// A grid may name more frames than the sheet has tiles; such a tile lies beyond the sheet and shows
+// nothing, so it is hit nowhere, whatever an earlier test read.
+TEST_F(HitTest, PixelsThatCannotBeReadNeverHit) {
+  MvOverlay sheet;
+  Opaque(sheet, 0, 0, 20, 10);
+  ASSERT_TRUE(sheet.SetColorKey(kKey));  // keyed, but every pixel opaque
+  MvTiledOverlay t;
+  t.Init(sheet, 2, 1, 3);
+  t.SetScreenPos(100, 100);
+  TestOverlay a, b;
+  Opaque(a, 100, 100);
+  Opaque(b, 100, 100);
+  ASSERT_TRUE(t.SetCurrentImage(2));
+  ASSERT_TRUE(a.Intersects(&b, nullptr));  // the tests before leave opaque pixels read
+  MvOverlay::ISECT_INFO info;
+  EXPECT_FALSE(t.Intersects(&a, &info));
+  EXPECT_FALSE(a.Intersects(&t, &info));
+  EXPECT_EQ(Of(info), Counts{});
+  EXPECT_FALSE(t.Intersects(CPoint(105, 105)));
+
+  ASSERT_TRUE(t.SetCurrentImage(1));
+  MvOverlay::ISECT_INFO shown;
+  EXPECT_TRUE(t.Intersects(&a, &shown));
+  EXPECT_EQ(Of(shown), (Counts{25, 25, 25, 25}));
+  EXPECT_TRUE(t.Intersects(CPoint(105, 105)));
+}
+
 // --- The cursor test, with the fixture's window as the main window (at the screen's corner, so
 // that screen and picture coordinates agree).
 
