@@ -33,6 +33,14 @@ std::vector<unsigned> Play(const Tiles& t, int n) {
   return shown;
 }
 
+// Drawing through a transform, an effect or a part of the sheet stays at hand beside the stepping
+// DrawToBack().
+static_assert(requires(MvTiledOverlay& t) {
+  t.DrawToBack(static_cast<MvTransform*>(nullptr));
+  t.DrawToBack(static_cast<MvLightingEffect*>(nullptr));
+  t.DrawToBack(0u, 0u, 1u, 1u);
+});
+
 struct Grid {
   int sheetWidth, sheetHeight, columns, rows;
   CRect last;  // the rectangle of the last tile: the remainder right and below is never shown
