@@ -62,7 +62,8 @@ TEST_F(HitTest, AnOverlayWithoutKeyOrMaskHitsAllOverItsRectangleOnly) {
     int x, y;
     bool hit;
   };
-  for (const Case c : {Case{10, 20, true}, Case{19, 29, true}, Case{15, 25, true} /* outside clip and field */,
+  for (const Case c : {Case{10, 20, true}, Case{19, 29, true},
+                       Case{15, 25, true} /* outside clip region and playfield */,
                        Case{20, 25, false} /* right edge */, Case{15, 30, false} /* bottom edge */,
                        Case{9, 25, false}, Case{15, 19, false}}) {
     EXPECT_EQ(o.Intersects(CPoint(c.x, c.y)), c.hit) << c.x << "," << c.y;
@@ -172,8 +173,9 @@ TEST_F(CursorHitTest, PreciseLooksAtPixelsAndOtherwiseAtTheRectangle) {
     int x, y;
     bool precise, rough;
   };
-  for (const Case c : {Case{101, 101, false, true} /* outside the clip region */, Case{105, 105, false, true},
-                       Case{110, 105, false, false}, Case{105, 110, false, false}, Case{99, 105, false, false}}) {
+  for (const Case c : {Case{101, 101, false, true} /* outside the clip region */,
+                       Case{105, 105, false, true} /* keyed */, Case{110, 105, false, false} /* right edge */,
+                       Case{105, 110, false, false} /* bottom edge */, Case{99, 105, false, false}}) {
     vt::headless::MoveMouse(c.x, c.y);
     EXPECT_EQ(o.IntersectsCursor(true), c.precise) << c.x << "," << c.y;
     EXPECT_EQ(o.IntersectsCursor(false), c.rough) << c.x << "," << c.y;

@@ -103,6 +103,13 @@ TEST_F(OverlayTest, AllocateMakesABlankSheetOfEveryTile) {
   t.Allocate(4, 32, 2, -16);
   EXPECT_EQ(engine.log.Count(s->Id() + ".Create"), 0) << "a sheet without tiles is not made";
   EXPECT_EQ(t.Current(), 5u);
+
+  t.SetAnimationRange(1, 2);
+  Tiles copy;
+  copy.Init(t);
+  EXPECT_EQ(copy.Backend(), t.Backend());
+  EXPECT_EQ(copy.SubImageRect(), CRect(0, 0, 32, 16)) << "the other's grid, at tile 0";
+  EXPECT_EQ(copy.Set().size(), 8u) << "not the other's set";
 }
 
 struct Way {
@@ -131,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Way{true, false, {2, 5, 7, 7, 7, 7}, 1}, Way{true, true, {7, 5, 2, 2, 2, 2}, 1},
                       Way{false, false, {2, 5, 7, 2, 5, 7}, 0}, Way{false, true, {7, 5, 2, 7, 5, 2}, 0}),
     [](const auto& info) {
-      return std::string(info.param.once ? "Once" : "Looping") + (info.param.reverse ? "Backwards" : "Forwards");
+      const Way& w = info.param;
+      return std::string(w.once ? "Once" : "Looping") + (w.reverse ? "Backwards" : "Forwards");
     });
 
 // The end is heard while the last tile is drawn, and only once however long it stays shown.
