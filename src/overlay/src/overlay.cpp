@@ -42,8 +42,8 @@ int LayerOffsetY(int z) { return VANTOR::Layers().offsetY[VANTOR::LayerOf(z)]; }
 
 // The all-zero rectangle stands for the whole screen.
 CRect Area(const CRect& r) {
-  if (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0) return CRect(0, 0, VANTOR::ScrXRes(), VANTOR::ScrYRes());
-  return r;
+  const bool whole = r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
+  return whole ? CRect(0, 0, VANTOR::ScrXRes(), VANTOR::ScrYRes()) : r;
 }
 
 }  // namespace
@@ -220,7 +220,9 @@ MvRect MvOverlay::ScreenRect() const {
   return MvRect(x, y, x + width, y + height);
 }
 
-MvRect MvOverlay::WorldRect() const { return MvRect(WorldX(), WorldY(), WorldX() + width, WorldY() + height); }
+MvRect MvOverlay::WorldRect() const {
+  return MvRect(WorldX(), WorldY(), WorldX() + width, WorldY() + height);
+}
 
 void MvOverlay::SetSubImage(const RECT& r) {
   subImage = r;
@@ -275,8 +277,8 @@ void MvOverlay::Highlight(bool on, unsigned long colour) {
 }
 
 bool MvOverlay::OffScreen(int margin) const {
-  return ScreenY() + height < -margin || ScreenX() + width < -margin || ScreenY() - margin > VANTOR::ScrYRes() ||
-         ScreenX() - margin > VANTOR::ScrXRes();
+  return ScreenY() + height < -margin || ScreenX() + width < -margin ||
+         ScreenY() - margin > VANTOR::ScrYRes() || ScreenX() - margin > VANTOR::ScrXRes();
 }
 
 // --- Placement

@@ -68,7 +68,8 @@ bool MvOverlay::MayDraw() const { return drawEnabled || (VANTOR::DebugMode() & 1
 
 bool MvOverlay::GetVisibleRects(RECT* out, unsigned int max, unsigned int* count) const {
   *count = 0;
-  const RECT bounds = clipToPlayfield ? RECT(VANTOR::PlayfieldRect()) : RECT{0, 0, VANTOR::ScrXRes(), VANTOR::ScrYRes()};
+  const RECT screen{0, 0, VANTOR::ScrXRes(), VANTOR::ScrYRes()};
+  const RECT bounds = clipToPlayfield ? RECT(VANTOR::PlayfieldRect()) : screen;
   const RECT s = Intersection(ScreenRect(), bounds);
   if (Empty(s)) return false;
   if (clipRegion.IsEmpty()) {

@@ -54,14 +54,18 @@ void ScrollOverlays(int dx, int dy) {
   }
   const OverlayList& list = Overlays();
   // A pixel operation several overlays share (a global transform) moves once in this pass.
-  for (POSITION pos = list.GetHeadPosition(); pos;) OverlayPasses::SetTranslateOnce(*list.GetNext(pos), true);
+  for (POSITION pos = list.GetHeadPosition(); pos;) {
+    OverlayPasses::SetTranslateOnce(*list.GetNext(pos), true);
+  }
   for (POSITION pos = list.GetHeadPosition(); pos;) {
     MvOverlay& o = *list.GetNext(pos);
     const float factor = layers.factor[LayerOf(o.GetZPos())];
     OverlayPasses::Translate(o, fx * factor, fy * factor);
     o.ForceRedraw();
   }
-  for (POSITION pos = list.GetHeadPosition(); pos;) OverlayPasses::SetTranslateOnce(*list.GetNext(pos), false);
+  for (POSITION pos = list.GetHeadPosition(); pos;) {
+    OverlayPasses::SetTranslateOnce(*list.GetNext(pos), false);
+  }
 }
 
 }  // namespace VANTOR
