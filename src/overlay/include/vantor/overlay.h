@@ -171,7 +171,7 @@ class MvOverlay : public VTGOBJ, public MvSurface, public MvEvent {
   // clips to it, the playfield). A surface without colour key and alpha mask is opaque everywhere.
   bool Intersects(const CPoint& point) const;
   // The two visible overlays have a screen pixel where both are opaque; info (may be null) gets
-  // the counts per quarter of this overlay added.
+  // the counts per quarter of this overlay added. A pixel that cannot be read hits in neither test.
   bool Intersects(const MvOverlay* other, ISECT_INFO* info) const;
 
   // The notification codes every registered overlay with a type hears when another with a type
