@@ -48,6 +48,32 @@ TEST_F(PlaneOverlayTest, NearerOverlaysCoverDeeperOnesOnlyInsideTheirClipRegion)
   EXPECT_EQ(BackPixel(10, 4), 0u);
 }
 
+// The sub-image picks the part of the surface shown, from its top-left corner, also where the
+// screen's edge cuts the overlay; the highlight frame goes round what the playfield shows of it.
+TEST_F(PlaneOverlayTest, TheSubImageAndTheFrameShowWhereTheyShould) {
+  constexpr unsigned long kBlue = 0xFF0000;
+  VANTOR::BackBuffer().Fill(0, 0);
+  TestOverlay o;
+  o.Init(20, 10, true);
+  o.DrawRect(RECT{0, 0, 10, 10}, kRed, kRed);
+  o.DrawRect(RECT{10, 0, 20, 10}, kGreen, kGreen);
+  o.SetSubImage(RECT{8, 0, 20, 10});  // two red columns, then green
+  o.SetScreenPos(-1, 3);
+  o.RegisterThis();
+  VANTOR::DrawOverlays(false);
+  EXPECT_EQ(BackPixel(0, 5), 0xFF0000u);
+  EXPECT_EQ(BackPixel(1, 5), 0x00FF00u);
+  EXPECT_EQ(BackPixel(10, 5), 0x00FF00u);
+  EXPECT_EQ(BackPixel(11, 5), 0u);
+  VANTOR::SetPlayfield(CRect(0, 0, 8, 480));
+  o.Highlight(true, kBlue);
+  VANTOR::DrawOverlays(false);
+  EXPECT_EQ(BackPixel(7, 5), 0x0000FFu) << "the frame's right edge, at the playfield's";
+  EXPECT_EQ(BackPixel(4, 3), 0x0000FFu) << "its top edge";
+  EXPECT_EQ(BackPixel(4, 5), 0x00FF00u);
+  EXPECT_EQ(BackPixel(10, 5), 0x00FF00u) << "the overlay is not clipped to the playfield";
+}
+
 // A sprite as the draw pass sees one.
 class TestSprite : public TestOverlay {
  public:
@@ -86,12 +112,19 @@ TEST_F(DrawPassTest, TheRedrawCounterCountsDownAndBelowZero) {
       {false, true, -2}, {false, true, -3},
   };
   for (const auto& p : passes) {
-    EXPECT_EQ(Pass(p.force, {{&o, "o"}}), p.drawn ? Names{"o"} : Names{}) << "count before " << o.RedrawCount();
+    const int before = o.RedrawCount();
+    EXPECT_EQ(Pass(p.force, {{&o, "o"}}), p.drawn ? Names{"o"} : Names{}) << "count before " << before;
     EXPECT_EQ(o.RedrawCount(), p.count);
   }
   o.ForceRedraw();
   EXPECT_EQ(o.RedrawCount(), 2);
   EXPECT_TRUE(o.NeedsRedraw());
+  TestOverlay loose;
+  o.SetRedrawCount(0);
+  loose.SetRedrawCount(0);
+  VANTOR::ForceRedrawAll();  // the kernel's call reaches every registered overlay
+  EXPECT_EQ(o.RedrawCount(), 2);
+  EXPECT_EQ(loose.RedrawCount(), 0);
 }
 
 TEST_F(DrawPassTest, SkipsWhatIsUninitialisedHiddenOrUnregistered) {

@@ -188,6 +188,16 @@ TEST_F(OverlayDrawTest, PartsTransformsEffectsAndTheFrontDrawTheirOwnWay) {
        },
        {"BltEffect(o,(0,5,2,15),(10,2,12,12),E)", "BltEffect(o,(4,5,14,15),(14,2,24,12),E)",
         "DrawRect((-6,5,14,15),0000FF,000000)"}},
+      {"transform, effect and part outside the playfield they clip to: no frame either", 5,
+       [&](TestOverlay& o) {
+         o.Highlight(true, kRed);
+         o.ClipToPlayfield(true);
+         o.SetScreenPos(20, 20);
+         o.DrawToBack(&transform);
+         o.DrawToBack(&effect);
+         o.DrawToBack(0u, 0u, 100u, 100u);
+       },
+       {}},
       {"front, highlighted: no frame", 5,
        [](TestOverlay& o) {
          o.Highlight(true, kRed);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "overlay_fixture.h"
+#include "vantor/game_hooks.h"
 #include "vantor/rgb_image.h"
 
 namespace {
@@ -59,7 +61,8 @@ TEST_F(OverlayImageTest, EachInitGivesTheSizeLoadsAndTracesAsItShould) {
       {"size", [](MvOverlay& o) { o.Init(6, 3, true); }, true, 6, 3, {"E.CreateSurface", "Create(6,3)"}, ""},
       {"size, no surface", [](MvOverlay& o) { o.Init(6, 3, false); }, true, 6, 3, {}, ""},
       {"file", [&](MvOverlay& o) { o.Init(picture.c_str(), true, false); }, true, 6, 3,
-       {"E.CreateSurface", "Create(6,3)", "LoadFile(" + p + ",true,false)"}, "CopyDIBToSurface:" + picture + "\n"},
+       {"E.CreateSurface", "Create(6,3)", "LoadFile(" + p + ",true,false)"},
+       "CopyDIBToSurface:" + picture + "\n"},
       {"unreadable file", [&](MvOverlay& o) { o.Init(missing.c_str(), false, true); }, true, 0, 0,
        {"E.CreateSurface", "Create(0,0)", "LoadFile(\"" + missing + "\",false,true)"},
        "CopyDIBToSurface:" + missing + "\n"},
@@ -68,7 +71,8 @@ TEST_F(OverlayImageTest, EachInitGivesTheSizeLoadsAndTracesAsItShould) {
       {"null mask", [&](MvOverlay& o) { o.Init(picture.c_str(), static_cast<const char*>(nullptr), true); },
        false, 0, 0, {}, ""},
       {"image", [&](MvOverlay& o) { o.InitFromRGBImage(image, false, true); }, true, 6, 3,
-       {"E.CreateSurface", "Create(6,3)", "LoadImage(" + p + ",false,true)"}, "CopyRGBImageToSurface (6, 3)\n"},
+       {"E.CreateSurface", "Create(6,3)", "LoadImage(" + p + ",false,true)"},
+       "CopyRGBImageToSurface (6, 3)\n"},
       {"image and mask", [&](MvOverlay& o) { o.InitFromRGBImage(image, mask.c_str(), false); }, true, 6, 3,
        {"E.CreateSurface", "Create(6,3)", "LoadImageWithMask(" + p + "," + m + ",false)"}, ""},
   };
@@ -92,6 +96,43 @@ TEST_F(OverlayImageTest, EachInitGivesTheSizeLoadsAndTracesAsItShould) {
       EXPECT_EQ(vt::test::Occurrences(added, "-" + c.trace), 1) << c.what << ": " << added;
     }
   }
+}
+
+// A game that keeps its pictures in one folder.
+class PictureFolder : public VANTOR::GameHooks {
+ public:
+  explicit PictureFolder(std::string dir) : dir_(std::move(dir)) {}
+  MvWinApp& Application() override { std::abort(); }  // not asked for here
+  bool DefaultWindowed() override { return false; }
+  void OnRestore(bool) override {}
+  void OnPreFlip() override {}
+  void OnFrame() override {}
+  void PollBrowserReturn() override {}
+  void AddButton(MvButton*) override {}
+  void RemoveButton(MvButton*) override {}
+  MvString GraphicsFilename(const CString& name) override {
+    return MvString((dir_ + "/" + name.str()).c_str());
+  }
+  CWnd* NewMainWindow() override { return nullptr; }
+  void ShowErrorMessage(const char*) override {}
+
+ private:
+  std::string dir_;
+};
+
+TEST_F(OverlayImageTest, PictureNamesGoThroughTheGame) {
+  PictureFolder game(std::filesystem::path(picture).parent_path().string());
+  VANTOR::Kernel().pGame = &game;
+  TestOverlay plain, masked;
+  plain.Init("sky 100%d%%x%i.png", false, false);
+  masked.Init("sky 100%d%%x%i.png", "sky mask.png", false);
+  VANTOR::Kernel().pGame = nullptr;
+  EXPECT_EQ(CSize(plain.GetWidth(), plain.GetHeight()), CSize(6, 3));
+  EXPECT_EQ(CSize(masked.GetWidth(), masked.GetHeight()), CSize(6, 3));
+  EXPECT_EQ(engine.log.Count(Rec(plain)->Id() + ".LoadFile(\"" + picture + "\",false,false)"), 1);
+  const std::string both = "(\"" + picture + "\",\"" + mask + "\",false)";
+  EXPECT_EQ(engine.log.Count(Rec(masked)->Id() + ".LoadFileWithMask" + both), 1);
+  EXPECT_EQ(vt::test::Occurrences(Trace(), "-CopyDIBToSurface:" + picture + "\n"), 1);
 }
 
 TEST_F(OverlayImageTest, InitOfAHiddenOverlayShowsItFirst) {

@@ -87,8 +87,12 @@ TEST_F(OverlayTest, RegistrationIsAnnouncedBothWaysToEveryOtherOverlayWhenItHasA
   a.RegisterThis();
   b.RegisterThis();  // no type: never announced
   EXPECT_EQ(heard, Log{});
+  a.SetRedrawCount(0);
+  c.SetRedrawCount(0);
   c.RegisterThis();  // the others' types are not looked at
   EXPECT_EQ(heard, (Log{"a<c+", "c<a+", "b<c+", "c<b+"}));
+  EXPECT_EQ(a.RedrawCount(), 0) << "hearing of another is no reason to redraw";
+  EXPECT_EQ(c.RedrawCount(), 2) << "joining the list is";
   heard.clear();
   a.SetType("Ship");  // letter case counts: leaves under the old type, joins under the new
   EXPECT_EQ(heard, (Log{"b<a-", "a<b-", "c<a-", "a<c-", "b<a+", "a<b+", "c<a+", "a<c+"}));
@@ -97,8 +101,10 @@ TEST_F(OverlayTest, RegistrationIsAnnouncedBothWaysToEveryOtherOverlayWhenItHasA
   b.UnregisterThis();
   b.SetType("bush");  // unregistered: only the type changes
   EXPECT_EQ(heard, Log{});
+  c.SetRedrawCount(0);
   c.UnregisterThis();
   EXPECT_EQ(heard, (Log{"a<c-", "c<a-"}));
+  EXPECT_EQ(c.RedrawCount(), 0) << "leaving it is not";
   EXPECT_EQ(c.GetType(), "rock");
   EXPECT_EQ(b.GetType(), "bush");
 }

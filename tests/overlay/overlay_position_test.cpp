@@ -24,8 +24,8 @@ TEST_F(OverlayTest, ScreenPositionIsTheWorldPositionPlusTheLayersOffset) {
       {"screen, z 240", 240, true, [](MvOverlay& o) { o.SetScreenPos(100, 50); }, {95, 48}, {100, 50}},
       {"world, z 240", 240, true, [](MvOverlay& o) { o.SetWorldPos(100, 50); }, {100, 50}, {105, 52}},
       {"world, z 480", 480, true, [](MvOverlay& o) { o.SetWorldPos(100, 50); }, {100, 50}, {100, 50}},
-      {"screen, scrolling off", 0, false, [](MvOverlay& o) { o.SetScreenPos(100, 50); }, {100, 50}, {100, 50}},
-      {"world, scrolling off", 0, false, [](MvOverlay& o) { o.SetWorldPos(100, 50); }, {100, 50}, {100, 50}},
+      {"screen, no scrolling", 0, false, [](MvOverlay& o) { o.SetScreenPos(100, 50); }, {100, 50}, {100, 50}},
+      {"world, no scrolling", 0, false, [](MvOverlay& o) { o.SetWorldPos(100, 50); }, {100, 50}, {100, 50}},
       {"centre, z 0", 0, true, [](MvOverlay& o) { o.SetScreenPosCenter(100, 50); }, {85, 44}, {95, 48}},
       {"world centre, z 0", 0, true, [](MvOverlay& o) { o.SetWorldPosCenter(100, 50); }, {95, 48}, {105, 52}},
   };

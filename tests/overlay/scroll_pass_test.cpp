@@ -133,7 +133,8 @@ TEST_F(ScrollPassTest, WrappingScalesTheWrapWidthByTheLayersFactor) {
     o.SetScreenPos(c.x, 0);
     o.RegisterThis();
     VANTOR::ScrollOverlays(c.dx, 0);
-    EXPECT_EQ(o.ScreenX(), c.screenX) << c.wrap << (c.scaling ? " scaled" : "") << " z " << c.z << " x " << c.x;
+    EXPECT_EQ(o.ScreenX(), c.screenX) << c.wrap << (c.scaling ? " scaled" : "") << " z " << c.z << " x "
+                                      << c.x;
     o.UnregisterThis();
     VANTOR::ScrollOverlays(-c.dx, 0);
   }
