@@ -52,6 +52,12 @@ bool RecordingSurface::Answer(std::string call) {
   return answer;
 }
 
+std::string RecordingSurface::OpName(const void* op, const char* unnamed) const {
+  if (!op) return "null";
+  const auto named = engine_.opNames.find(op);
+  return named == engine_.opNames.end() ? unnamed : named->second;
+}
+
 std::string RecordingSurface::Name(ISURFACE* s) {
   return s ? static_cast<RecordingSurface*>(s)->id_ : "null";
 }
@@ -119,14 +125,14 @@ bool RecordingSurface::BltFast(ISURFACE* src, int x, int y, const RECT* srcRect)
 }
 bool RecordingSurface::BltTransform(ISURFACE* src, const RECT* dest, const RECT* srcRect, MvTransform* t) {
   return Answer("BltTransform(" + Name(src) + "," + Text(dest) + "," + Text(srcRect) + "," +
-                (t ? "t" : "null") + ")");
+                OpName(t, "t") + ")");
 }
 bool RecordingSurface::BltBatch(ISURFACE* src, const MvRegion& dest, const MvRegion& srcRects) {
   return Answer("BltBatch(" + Name(src) + "," + Region(dest) + "," + Region(srcRects) + ")");
 }
 bool RecordingSurface::BltEffect(ISURFACE* src, const RECT* dest, const RECT* srcRect, MvLightingEffect* e) {
   return Answer("BltEffect(" + Name(src) + "," + Text(dest) + "," + Text(srcRect) + "," +
-                (e ? "e" : "null") + ")");
+                OpName(e, "e") + ")");
 }
 void RecordingSurface::DrawRect(const RECT* rect, unsigned long c1, unsigned long c2) {
   Answer("DrawRect(" + Text(rect) + "," + Hex(c1) + "," + Hex(c2) + ")");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,7 @@ class RecordingSurface : public vt::test::NullSurface {
  private:
   bool Answer(std::string call);
   static std::string Name(ISURFACE* s);
+  std::string OpName(const void* op, const char* unnamed) const;
 
   RecordingEngine& engine_;
   std::string id_;
@@ -106,6 +108,9 @@ class RecordingEngine : public vt::test::NullEngine {
   int screenWidth = 640;     // what CreatePrimary gives the pair
   int screenHeight = 480;
   std::vector<std::unique_ptr<RecordingSurface>> surfaces;  // in creation order, never freed early
+  // Names a test gives its transforms and effects: a blit through a named one logs the name
+  // instead of "t" or "e", so that the test sees which operation the kernel chose.
+  std::map<const void*, std::string> opNames;
 
   // The n-th surface made (1 = first); null when there is none.
   RecordingSurface* Surface(int n) const;
