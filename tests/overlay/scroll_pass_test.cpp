@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "overlay_fixture.h"
+#include "vantor/kernel_internal.h"
 
 namespace {
 
@@ -191,6 +192,28 @@ TEST_F(ScrollPassTest, DeepLayersOfTheLargeModesDoNotScroll) {
   engine.log.Clear();
   VANTOR::DrawOverlays(true);
   EXPECT_EQ(engine.log.Count(Rec(VANTOR::BackBuffer())->Id() + ".BltFast(" + Rec(deepest)->Id()), 1);
+}
+
+// A world scrolled to the ends of 32 bits, or a wrap width beyond them, keeps every position a
+// number (the sanitizer build sees an overflow).
+TEST_F(ScrollPassTest, TheEndsOfThirtyTwoBitsHoldPositionsInRange) {
+  TestOverlay o;
+  o.Init(10, 10, false);
+  o.RegisterThis();
+  VANTOR::ScrollOverlays(INT32_MAX, INT32_MIN);
+  VANTOR::ScrollOverlays(INT32_MAX, INT32_MIN);
+  EXPECT_EQ(VANTOR::Layers().offsetX[0], INT32_MAX);
+  EXPECT_EQ(VANTOR::Layers().offsetY[0], INT32_MIN);
+  EXPECT_EQ(o.ScreenRect(), MvRect(INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN + 10));
+  VANTOR::DrawOverlays(true);  // off every screen: nothing to draw, and nothing overflows
+
+  VANTOR::SetWrap(0x80000000u, 0);
+  EXPECT_EQ(VANTOR::WrapWidth(), -1) << "a width beyond the int range does not wrap";
+  TestOverlay p;
+  p.Init(10, 10, false);
+  p.EnableScrolling(true);
+  p.SetScreenPos(600, 5);
+  EXPECT_EQ(p.ScreenX(), 600);
 }
 
 }  // namespace

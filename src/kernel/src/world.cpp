@@ -61,7 +61,11 @@ void SetWrap(unsigned int x, unsigned int y) {
   Kernel().wrapHeight = y;
 }
 
-int WrapWidth() { return static_cast<int>(Kernel().wrapWidth); }
+// A width beyond the int range (0xFFFFFFFF above all) does not wrap.
+int WrapWidth() {
+  const std::uint32_t width = Kernel().wrapWidth;
+  return width > static_cast<std::uint32_t>(INT32_MAX) ? -1 : static_cast<int>(width);
+}
 
 void SetPlayfield(CRect rect) {
   CRect field;

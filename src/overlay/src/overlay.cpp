@@ -2,6 +2,7 @@
 // announcements, positions under scrolling and wrapping, depth, group and type, and placement.
 #include "vantor/overlay.h"
 
+#include "overlay_passes.h"
 #include "overlay_scene_hooks.h"
 #include "vantor/kernel.h"
 #include "vantor/kernel_internal.h"
@@ -181,8 +182,12 @@ void MvOverlay::Announce(int code) {
 
 // --- Position
 
-int MvOverlay::ScreenX() const { return scrollingEnabled ? worldX + LayerOffsetX(zPos) : worldX; }
-int MvOverlay::ScreenY() const { return scrollingEnabled ? worldY + LayerOffsetY(zPos) : worldY; }
+int MvOverlay::ScreenX() const {
+  return scrollingEnabled ? ClampToInt(static_cast<long long>(worldX) + LayerOffsetX(zPos)) : worldX;
+}
+int MvOverlay::ScreenY() const {
+  return scrollingEnabled ? ClampToInt(static_cast<long long>(worldY) + LayerOffsetY(zPos)) : worldY;
+}
 
 void MvOverlay::SetScreenPos(int x, int y) {
   if (!scrollingEnabled) {
@@ -193,22 +198,23 @@ void MvOverlay::SetScreenPos(int x, int y) {
   }
   const int wrap = VANTOR::WrapWidth();
   if (wrap != -1) {
-    if (x > 0 && x + width > wrap) {
+    if (x > 0 && static_cast<long long>(x) + width > wrap) {
       OnTranslate(static_cast<float>(-wrap), 0);
       x -= wrap;
-    } else if (x < 0 && x + wrap < VANTOR::ScrXRes()) {
+    } else if (x < 0 && static_cast<long long>(x) + wrap < VANTOR::ScrXRes()) {
       OnTranslate(static_cast<float>(wrap), 0);
       x += wrap;
     }
   }
-  worldX = x - LayerOffsetX(zPos);
-  worldY = y - LayerOffsetY(zPos);
+  worldX = ClampToInt(static_cast<long long>(x) - LayerOffsetX(zPos));
+  worldY = ClampToInt(static_cast<long long>(y) - LayerOffsetY(zPos));
   ForceRedraw();
 }
 
 void MvOverlay::SetWorldPos(int x, int y) {
   if (scrollingEnabled) {
-    SetScreenPos(x + LayerOffsetX(zPos), y + LayerOffsetY(zPos));
+    SetScreenPos(ClampToInt(static_cast<long long>(x) + LayerOffsetX(zPos)),
+                 ClampToInt(static_cast<long long>(y) + LayerOffsetY(zPos)));
   } else {
     SetScreenPos(x, y);
   }
@@ -217,7 +223,8 @@ void MvOverlay::SetWorldPos(int x, int y) {
 MvRect MvOverlay::ScreenRect() const {
   const int x = ScreenX();
   const int y = ScreenY();
-  return MvRect(x, y, x + width, y + height);
+  return MvRect(x, y, ClampToInt(static_cast<long long>(x) + width),
+                ClampToInt(static_cast<long long>(y) + height));
 }
 
 MvRect MvOverlay::WorldRect() const {

@@ -2,7 +2,15 @@
 // overlay_scroll.cpp).
 #pragma once
 
+#include <cstdint>
+
 #include "vantor/overlay.h"
+
+// Positions are worked out in 64 bits and held at the int range: a world scrolled to the ends of
+// 32 bits moves nothing past them.
+inline int ClampToInt(long long value) {
+  return value > INT32_MAX ? INT32_MAX : (value < INT32_MIN ? INT32_MIN : static_cast<int>(value));
+}
 
 struct OverlayPasses {
   // Drawn in a pass: one redraw fewer is owed, also below 0 (then it is drawn every pass until the

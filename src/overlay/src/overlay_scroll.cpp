@@ -1,22 +1,34 @@
 // The scroll pass: the layer tables follow the world by each layer's share, and every overlay's
 // transforms, effects and clip region move with it; overlays wrap with a repeating world.
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "overlay_passes.h"
 #include "vantor/kernel.h"
 #include "vantor/kernel_internal.h"
+#include "vantor/kernel_state.h"
 #include "vantor/mvmath.h"
 #include "vantor/overlay_scene.h"
 
 namespace {
 
-bool gScaleWrapping = true;
+// The overlays' own switch, reset with the kernel's state.
+struct WrapSettings {
+  bool scaleWrapping = true;
+};
 
-int Rounded(double value) { return static_cast<int>(round(value)); }
+// Rounded to the nearest int, held at the int range (a world scrolled that far has no use for more).
+int Rounded(double value) {
+  const double r = round(value);
+  if (!(r > INT32_MIN)) return INT32_MIN;  // NaN too
+  if (r >= INT32_MAX) return INT32_MAX;
+  return static_cast<int>(r);
+}
 
 }  // namespace
 
-void MvOverlay::UseScalingWhenWrapping(bool on) { gScaleWrapping = on; }
+void MvOverlay::UseScalingWhenWrapping(bool on) { VANTOR::RoomState<WrapSettings>().scaleWrapping = on; }
 
 void MvOverlay::OnTranslate(float dx, float dy) {
   if (!scrollingEnabled) return;
@@ -29,11 +41,13 @@ void MvOverlay::OnTranslate(float dx, float dy) {
   const int wrap = VANTOR::WrapWidth();
   if (wrap == -1) return;
   // A deeper layer moves less, so with scaling its world repeats sooner.
-  const int w = gScaleWrapping ? Rounded(wrap * VANTOR::Layers().factor[VANTOR::LayerOf(zPos)]) : wrap;
-  if (ScreenX() > 0 && ScreenX() + width > w) {
-    worldX -= w;
-  } else if (ScreenX() < 0 && ScreenX() + w < VANTOR::ScrXRes()) {
-    worldX += w;
+  const bool scaled = VANTOR::RoomState<WrapSettings>().scaleWrapping;
+  const int w = scaled ? Rounded(wrap * VANTOR::Layers().factor[VANTOR::LayerOf(zPos)]) : wrap;
+  const long long x = ScreenX();
+  if (x > 0 && x + width > w) {
+    worldX = ClampToInt(static_cast<long long>(worldX) - w);
+  } else if (x < 0 && x + w < VANTOR::ScrXRes()) {
+    worldX = ClampToInt(static_cast<long long>(worldX) + w);
   }
 }
 

@@ -1,6 +1,7 @@
 // The overlays as the kernel's scene: the frame cycle's draw pass, the scroll pass and the
 // redraw of everything after the screen was rebuilt.
 #include "overlay_scene_hooks.h"
+#include "vantor/kernel_state.h"
 #include "vantor/overlay_scene.h"
 #include "vantor/scene_hooks.h"
 
@@ -22,8 +23,18 @@ class OverlayScene final : public SceneHooks {
 
 }  // namespace
 
+// The kernel-wide lists lose their elements with a reset of the kernel's state (tools, tests).
+void EmptyGlobalLists() {
+  MvTransformList& transforms = GlobalTransforms();
+  while (transforms.count > 0) transforms.Remove(transforms.ops[0]);
+  MvLightingEffectList& effects = GlobalLightingEffects();
+  while (effects.count > 0) effects.Remove(effects.ops[0]);
+}
+
 void JoinScene() {
   static OverlayScene scene;
+  static const bool resets = (AddStateReset(&EmptyGlobalLists), true);
+  (void)resets;
   if (Scene() != &scene) SetScene(&scene);
 }
 

@@ -104,7 +104,8 @@ void ResetWorld();
 void SetScrollLimits(const CRect& rect);
 // The rectangle last given to SetScrollLimits (unlimited sides: the 32-bit extremes).
 CRect GetWorldRect();
-// The world repeats every x pixels horizontally (0xFFFFFFFF: it does not); y is kept, unused.
+// The world repeats every x pixels horizontally (0xFFFFFFFF, or any width beyond 2^31 - 1: it does
+// not); y is kept, unused.
 void SetWrap(unsigned int x, unsigned int y);
 
 // --- The playfield: the part of the screen in which the game plays.
