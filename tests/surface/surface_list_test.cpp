@@ -139,6 +139,32 @@ TEST_F(PassTest, RestoreReloadsWhatComesBackThenTellsTheOwners) {
   EXPECT_TRUE(Rec(refused)->lost) << "stays lost until a later pass";
 }
 
+// Handles that share a backend surface (an overlay made from another's image) all hear that its
+// pixels were rebuilt, though only the first is rebuilt: each owner must draw again.
+TEST_F(PassTest, EveryHandleOnARebuiltSurfaceHearsOfIt) {
+  for (const bool modeSwitch : {false, true}) {
+    SCOPED_TRACE(modeSwitch ? "recreated after a switch" : "restored after a loss");
+    WatchedSurface first(engine.log);
+    ASSERT_TRUE(first.Create(4, 4));
+    first.CopyDIBToSurface("a.png", false, false);
+    WatchedSurface sharer(engine.log);
+    static_cast<MvSurface&>(sharer) = first;
+    WatchedSurface apart(engine.log);
+    ASSERT_TRUE(apart.Create(4, 4));
+    if (modeSwitch) {
+      SwitchDisplay();
+      Rec(apart)->lost = false;
+      VANTOR::RecreateLostSurfaces();
+    } else {
+      Rec(first)->lost = true;
+      EXPECT_TRUE(VANTOR::RestoreLostSurfaces());
+    }
+    EXPECT_EQ(first.restores, 1);
+    EXPECT_EQ(sharer.restores, 1);
+    EXPECT_EQ(apart.restores, 0);
+  }
+}
+
 TEST_F(PassTest, OwnersMayCreateAndDestroySurfacesFromOnRestore) {
   struct Owner : WatchedSurface {
     using WatchedSurface::WatchedSurface;

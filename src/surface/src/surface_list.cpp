@@ -19,10 +19,22 @@ void ForEachSurface(Visit visit) {
   for (POSITION pos = gSurfaces->GetHeadPosition(); pos;) visit(gSurfaces->GetNext(pos));
 }
 
-// OnRestore on each remembered handle still alive, in list order.
-void NotifyRestored(const std::vector<MvSurface*>& restored, bool modeSwitch) {
-  for (MvSurface* surface : restored) {
-    if (InSurfaceList(surface)) surface->OnRestore(modeSwitch);
+// OnRestore on every handle whose pixels were rebuilt, in list order: the handles the walk rebuilt
+// and every other handle sharing their backend surface, whose owners must draw again as well.
+void NotifyRestored(const std::vector<MvSurface*>& rebuilt, bool modeSwitch) {
+  std::vector<const PISURFACE*> records;
+  for (const MvSurface* surface : rebuilt) records.push_back(&surface->Record());
+  std::vector<MvSurface*> told;
+  ForEachSurface([&](MvSurface* s) {
+    for (const PISURFACE* record : records) {
+      if (&s->Record() == record) {
+        told.push_back(s);
+        return;
+      }
+    }
+  });
+  for (MvSurface* surface : told) {
+    if (InSurfaceList(surface)) surface->OnRestore(modeSwitch);  // an earlier OnRestore may have ended it
   }
 }
 
