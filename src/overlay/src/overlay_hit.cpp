@@ -1,5 +1,6 @@
 // Pixel-precise hit tests: a point, the cursor, and another overlay with the overlap counted per
 // quarter of the tested overlay. All work on what is shown now, in screen coordinates.
+#include <algorithm>
 #include <vector>
 
 #include "vantor/kernel.h"
@@ -26,6 +27,15 @@ std::vector<MvPixel>& OtherPixels() {
   return *pixels;
 }
 
+// A pixel that cannot be read (a sub-image beyond the surface, a surface without pixels) is not
+// shown, so it never hits; the buffer then must not keep what an earlier test read into it.
+void ReadPixels(const MvOverlay& o, const CRect& r, std::vector<MvPixel>& out) {
+  if (!o.GetPixels(r, out.data())) {
+    std::fill_n(out.begin(), static_cast<std::size_t>(r.Width()) * static_cast<std::size_t>(r.Height()),
+                MvPixel{0, kTransparentPixel});
+  }
+}
+
 }  // namespace
 
 bool MvOverlay::Intersects(const CPoint& point) const {
@@ -37,7 +47,7 @@ bool MvOverlay::Intersects(const CPoint& point) const {
   if (!clipRegion.IsEmpty() && !Contains(clipRegion, point.x, point.y)) return false;
   if (clipToPlayfield && !VANTOR::PlayfieldRect().PtInRect(point)) return false;
   MvPixel pixel{};
-  GetPixel(sx, sy, pixel);
+  if (!GetPixel(sx, sy, pixel)) return false;
   if (keyed) return pixel.raw != RawColorKey();
   return pixel.transparency != kTransparentPixel;
 }
@@ -69,8 +79,8 @@ bool MvOverlay::Intersects(const MvOverlay* other, ISECT_INFO* info) const {
   std::vector<MvPixel>& mine = OwnPixels();
   if (theirs.size() < n) theirs.resize(n);
   if (mine.size() < n) mine.resize(n);
-  other->GetPixels(b, theirs.data());
-  GetPixels(a, mine.data());
+  ReadPixels(*other, b, theirs);
+  ReadPixels(*this, a, mine);
 
   // (dx, dy): the intersection's corner in this overlay's own coordinates.
   const int dx = other->ScreenX() - ScreenX() > 0 ? other->ScreenX() - ScreenX() : 0;

@@ -1,5 +1,5 @@
 // Everything a game uses: the application class to derive from, the kernel's VANTOR functions,
-// the trace, surfaces, overlays, buttons, and dialogs and error messages over the game.
+// the trace, surfaces, overlays and tiled overlays, buttons, and dialogs and error messages over the game.
 #pragma once
 
 #include "vantor/button.h"
@@ -8,5 +8,6 @@
 #include "vantor/kernel.h"
 #include "vantor/overlay.h"
 #include "vantor/surface.h"
+#include "vantor/tiled_overlay.h"
 #include "vantor/trace.h"
 #include "vantor/vantor_app.h"
