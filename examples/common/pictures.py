@@ -24,10 +24,12 @@ class Canvas:
             for x in range(max(left, 0), min(right, self.width)):
                 self.pixels[y][x] = (*colour, alpha)
 
-    def shape(self, inside, colour, alpha=255):
-        """Fills every pixel whose centre inside(x, y) accepts."""
-        for y in range(self.height):
-            for x in range(self.width):
+    def shape(self, inside, colour, alpha=255, box=None):
+        """Fills every pixel whose centre inside(x, y) accepts, within box (left, top, right, bottom)
+        when given."""
+        left, top, right, bottom = box or (0, 0, self.width, self.height)
+        for y in range(max(top, 0), min(bottom, self.height)):
+            for x in range(max(left, 0), min(right, self.width)):
                 if inside(x + 0.5, y + 0.5):
                     self.pixels[y][x] = (*colour, alpha)
 
@@ -41,7 +43,8 @@ class Canvas:
         self.shape(lambda x, y: inside_polygon(points, x, y), colour, alpha)
 
     def disc(self, cx, cy, radius, colour, alpha=255):
-        self.shape(lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= radius * radius, colour, alpha)
+        box = (int(cx - radius) - 1, int(cy - radius) - 1, int(cx + radius) + 2, int(cy + radius) + 2)
+        self.shape(lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= radius * radius, colour, alpha, box)
 
     def save(self, path, with_alpha=False):
         """RGB, or RGBA with with_alpha; fixed compression, so the same picture gives the same file."""
@@ -77,6 +80,49 @@ def star_points(cx, cy, outer, inner, count=5):
         angle = math.pi * i / count - math.pi / 2
         points.append((cx + radius * math.cos(angle), cy + radius * math.sin(angle)))
     return points
+
+
+# A 5 x 7 capital font, for captions baked into backdrops. Only the characters the examples write.
+GLYPHS = {
+    "A": [" ### ", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"],
+    "B": ["#### ", "#   #", "#   #", "#### ", "#   #", "#   #", "#### "],
+    "C": [" ####", "#    ", "#    ", "#    ", "#    ", "#    ", " ####"],
+    "D": ["#### ", "#   #", "#   #", "#   #", "#   #", "#   #", "#### "],
+    "E": ["#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#####"],
+    "H": ["#   #", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"],
+    "K": ["#   #", "#  # ", "# #  ", "##   ", "# #  ", "#  # ", "#   #"],
+    "L": ["#    ", "#    ", "#    ", "#    ", "#    ", "#    ", "#####"],
+    "M": ["#   #", "## ##", "# # #", "#   #", "#   #", "#   #", "#   #"],
+    "N": ["#   #", "##  #", "# # #", "#  ##", "#   #", "#   #", "#   #"],
+    "O": [" ### ", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "],
+    "P": ["#### ", "#   #", "#   #", "#### ", "#    ", "#    ", "#    "],
+    "R": ["#### ", "#   #", "#   #", "#### ", "# #  ", "#  # ", "#   #"],
+    "S": [" ####", "#    ", "#    ", " ### ", "    #", "    #", "#### "],
+    "T": ["#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  "],
+    "W": ["#   #", "#   #", "#   #", "# # #", "# # #", "## ##", "#   #"],
+    "Y": ["#   #", "#   #", " # # ", "  #  ", "  #  ", "  #  ", "  #  "],
+    "0": [" ### ", "#   #", "#  ##", "# # #", "##  #", "#   #", " ### "],
+    "1": ["  #  ", " ##  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### "],
+    "2": [" ### ", "#   #", "    #", "   # ", "  #  ", " #   ", "#####"],
+    "4": ["   # ", "  ## ", " # # ", "#  # ", "#####", "   # ", "   # "],
+    "5": ["#####", "#    ", "#### ", "    #", "    #", "#   #", " ### "],
+    "8": [" ### ", "#   #", "#   #", " ### ", "#   #", "#   #", " ### "],
+    " ": ["     "] * 7,
+}
+
+
+def text_width(text, scale=2):
+    return len(text) * 6 * scale - scale
+
+
+def text(canvas, x, y, words, colour, scale=2):
+    """Writes words with its top-left corner at (x, y), each font pixel scale x scale."""
+    for i, char in enumerate(words):
+        for row, line in enumerate(GLYPHS[char]):
+            for column, bit in enumerate(line):
+                if bit == "#":
+                    left = x + (i * 6 + column) * scale
+                    canvas.rect(left, y + row * scale, left + scale, y + (row + 1) * scale, colour)
 
 
 def mix(a, b, t):
