@@ -123,6 +123,10 @@ class Parallax : public MvVantorApp {
 
   void OnPreFlip() override { harness_.BeforeFlip(); }
 
+  // The kernel rebuilt the surfaces (Alt-Enter, or a full-screen game coming back): the screen must
+  // be drawn whole again.
+  void OnRestore(bool) override { VANTOR::ForceRedrawAll(); }
+
   // A positive amount moves the picture right or down, which is looking left or up.
   void OnKey(unsigned int key, int) override {
     switch (key) {

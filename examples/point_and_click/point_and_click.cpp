@@ -102,6 +102,10 @@ class PointAndClick : public MvVantorApp {
 
   void OnPreFlip() override { harness_.BeforeFlip(); }
 
+  // The kernel rebuilt the surfaces (Alt-Enter, or a full-screen game coming back): the screen must
+  // be drawn whole again.
+  void OnRestore(bool) override { VANTOR::ForceRedrawAll(); }
+
   void OnKey(unsigned int key, int) override {
     if (key == 'q' || key == 'Q' || key == kEscape) VANTOR::Stop();
   }

@@ -95,6 +95,11 @@ class TileSheet : public MvVantorApp {
 
   void OnPreFlip() override { harness_.BeforeFlip(); }
 
+  // The kernel rebuilt the surfaces (Alt-Enter, or a full-screen game coming back): the screen must
+  // be drawn whole again. Overlays that share a sheet are not told of the rebuild themselves; only
+  // the one whose handle the kernel rebuilt is.
+  void OnRestore(bool) override { VANTOR::ForceRedrawAll(); }
+
   void OnKey(unsigned int key, int) override {
     switch (key) {
       case VANTOR::VirtualKey(VK_RIGHT):
