@@ -67,8 +67,8 @@ class FirstGame : public MvVantorApp {
   int Execute() override {
     MvVantorApp::Execute();
     const bool saved = harness_.Finish();
-    std::printf("vantor_first_game: stopped after %lu frames, square at %d,%d in colour %lu\n", harness_.Frame(),
-                x_ + kSquareSize / 2, y_ + kSquareSize / 2, colour_);
+    std::printf("vantor_first_game: stopped after %lu frames, square at %d,%d in colour %lu\n",
+                harness_.Frame(), x_ + kSquareSize / 2, y_ + kSquareSize / 2, colour_);
     return saved ? 0 : 1;
   }
 

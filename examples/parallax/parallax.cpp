@@ -58,7 +58,8 @@ struct Piece {
 std::vector<Piece> Landscape() {
   std::vector<Piece> pieces{{"parallax/sky.png", 480, 480, 0, 0, Mask::None}};
   // z 360, a quarter of the view's movement: 960 pixels repeat.
-  const char* mountains[] = {"parallax/mountains_0.png", "parallax/mountains_1.png", "parallax/mountains_2.png"};
+  const char* mountains[] = {"parallax/mountains_0.png", "parallax/mountains_1.png",
+                             "parallax/mountains_2.png"};
   for (int i = 0; i < 3; ++i) pieces.push_back({mountains[i], 360, 480, 320 * i, 230, Mask::Key});
   // z 300, three eighths: 1440 pixels.
   pieces.push_back({"parallax/cloud_0.png", 300, 480, 60, 60, Mask::OwnAlpha});
@@ -72,7 +73,8 @@ std::vector<Piece> Landscape() {
   for (int i = 0; i < 6; ++i) pieces.push_back({"parallax/ground.png", 0, 480, 640 * i, 420, Mask::Key});
   const int trees[] = {200, 900, 1500, 2300, 2900, 3500};
   for (int i = 0; i < 6; ++i) {
-    pieces.push_back({i % 2 ? "parallax/tree_1.png" : "parallax/tree_0.png", 0, 100, trees[i], 270, Mask::Key});
+    const char* tree = i % 2 ? "parallax/tree_1.png" : "parallax/tree_0.png";
+    pieces.push_back({tree, 0, 100, trees[i], 270, Mask::Key});
   }
   return pieces;
 }
@@ -102,7 +104,8 @@ class Parallax : public MvVantorApp {
     MvVantorApp::Execute();
     const bool saved = harness_.Finish();
     const CPoint world = VANTOR::GetWorldPos();
-    std::printf("vantor_parallax: stopped after %lu frames, world at %d,%d\n", harness_.Frame(), world.x, world.y);
+    std::printf("vantor_parallax: stopped after %lu frames, world at %d,%d\n", harness_.Frame(), world.x,
+                world.y);
     return saved ? 0 : 1;
   }
 

@@ -58,7 +58,8 @@ constexpr Picture kPictures[] = {
 
 class PointAndClick : public MvVantorApp {
  public:
-  PointAndClick() : MvVantorApp("Point and Click"), harness_("vantor_point_and_click", kHeadlessFrames, kHeadlessPng) {}
+  PointAndClick()
+      : MvVantorApp("Point and Click"), harness_("vantor_point_and_click", kHeadlessFrames, kHeadlessPng) {}
 
   int Init() override {
     if (!harness_.Start(m_argc, m_argv)) return 0;
@@ -77,8 +78,8 @@ class PointAndClick : public MvVantorApp {
   int Execute() override {
     MvVantorApp::Execute();
     const bool saved = harness_.Finish();
-    std::printf("vantor_point_and_click: stopped after %lu frames, %s framed, %s in front\n", harness_.Frame(),
-                framed_ ? framed_->name : "nothing", order_.front()->name);
+    std::printf("vantor_point_and_click: stopped after %lu frames, %s framed, %s in front\n",
+                harness_.Frame(), framed_ ? framed_->name : "nothing", order_.front()->name);
     return saved ? 0 : 1;
   }
 
@@ -118,8 +119,8 @@ class PointAndClick : public MvVantorApp {
         break;
       }
     }
-    std::printf("vantor_point_and_click: clicked %s%s at %ld,%ld\n", hit ? "the " : "", hit ? hit->name : "nothing",
-                static_cast<long>(point.x), static_cast<long>(point.y));
+    std::printf("vantor_point_and_click: clicked %s%s at %ld,%ld\n", hit ? "the " : "",
+                hit ? hit->name : "nothing", static_cast<long>(point.x), static_cast<long>(point.y));
     if (hit) BringToFront(hit);
   }
 
@@ -131,20 +132,18 @@ class PointAndClick : public MvVantorApp {
 
   bool Load() {
     backdrop_ = std::make_unique<MvOverlay>();
-    if (!LoadPicture(*backdrop_, kBackdrop)) return false;
-    backdrop_->SetZPos(kBackdropZ);
-    backdrop_->RegisterThis();
+    if (!LoadPicture(*backdrop_, kBackdrop, kBackdropZ)) return false;
     shown_.reserve(std::size(kPictures));  // order_ points into it
     for (const Picture& picture : kPictures) {
       shown_.push_back(Shown{picture.name, std::make_unique<MvOverlay>()});
-      if (!LoadPicture(*shown_.back().overlay, picture)) return false;
+      if (!LoadPicture(*shown_.back().overlay, picture, DepthOf(order_.size()))) return false;
       order_.push_back(&shown_.back());
     }
-    Restack();
     return true;
   }
 
-  bool LoadPicture(MvOverlay& overlay, const Picture& picture) {
+  // Loads the picture and shows it at depth z.
+  bool LoadPicture(MvOverlay& overlay, const Picture& picture, int z) {
     if (picture.mask == Mask::File) {
       overlay.Init(picture.file, picture.maskFile, false);
     } else {
@@ -156,6 +155,7 @@ class PointAndClick : public MvVantorApp {
       return false;
     }
     overlay.SetScreenPos(picture.x, picture.y);
+    overlay.SetZPos(z);
     overlay.RegisterThis();
     return true;
   }
@@ -185,8 +185,9 @@ class PointAndClick : public MvVantorApp {
   }
 
   // Depths follow the order: the front one at kFrontZ, each next one 10 deeper.
+  static int DepthOf(std::size_t place) { return kFrontZ + 10 * static_cast<int>(place); }
   void Restack() {
-    for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->overlay->SetZPos(kFrontZ + 10 * static_cast<int>(i));
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->overlay->SetZPos(DepthOf(i));
   }
 
   example::Harness harness_;  // the unattended runs' tooling, apart from the game

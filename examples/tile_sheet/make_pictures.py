@@ -70,7 +70,8 @@ def gauges():
         left = GAUGE_WIDTH * n
         sheet.rect(left + 4, 4, left + GAUGE_WIDTH - 4, GAUGE_HEIGHT - 4, (24, 26, 36))
         filled = round(inner * n / 7)
-        sheet.rect(left + 4, GAUGE_HEIGHT - 4 - filled, left + GAUGE_WIDTH - 4, GAUGE_HEIGHT - 4, (80, 200, 90))
+        right, bottom = left + GAUGE_WIDTH - 4, GAUGE_HEIGHT - 4
+        sheet.rect(left + 4, bottom - filled, right, bottom, (80, 200, 90))
     sheet.save(os.path.join(out, "gauge.png"))
 
 

@@ -31,8 +31,9 @@ constexpr unsigned long kHeadlessFrames = 100;
 constexpr char kHeadlessPng[] = "tile_sheet.png";
 constexpr unsigned int kEscape = 0x1B;
 
-// The sheets: 4 x 4 dials with the hand at each sixteenth of a turn, and 8 gauges filled from empty
-// to full in one row.
+// The backdrop with the captions, and the sheets: 4 x 4 dials with the hand at each sixteenth of a
+// turn, and 8 gauges filled from empty to full in one row.
+constexpr char kBackdrop[] = "tile_sheet/backdrop.png";
 constexpr char kDialSheet[] = "tile_sheet/dial.png";
 constexpr int kDialColumns = 4;
 constexpr int kDialRows = 4;
@@ -120,8 +121,8 @@ class TileSheet : public MvVantorApp {
 
   bool Load() {
     backdrop_ = std::make_unique<MvOverlay>();
-    backdrop_->Init("tile_sheet/backdrop.png", false, false);
-    if (!Loaded(*backdrop_, "tile_sheet/backdrop.png")) return false;
+    backdrop_->Init(kBackdrop, false, false);
+    if (!Loaded(*backdrop_, kBackdrop)) return false;
     backdrop_->SetZPos(480);
     backdrop_->RegisterThis();
 

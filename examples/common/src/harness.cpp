@@ -16,12 +16,13 @@ Harness::Harness(const char* program, unsigned long headlessFrames, const char* 
 bool Harness::Start(int argc, char** argv) {
   std::string error;
   bool help = false;
+  const std::string usage = Usage(program_, headlessFrames_, headlessPng_);
   if (!ParseOptions(argc, argv, options_, error, help)) {
-    std::fprintf(stderr, "%s: %s\n%s", program_, error.c_str(), Usage(program_, headlessFrames_, headlessPng_).c_str());
+    std::fprintf(stderr, "%s: %s\n%s", program_, error.c_str(), usage.c_str());
     return false;
   }
   if (help) {
-    std::fputs(Usage(program_, headlessFrames_, headlessPng_).c_str(), stdout);
+    std::fputs(usage.c_str(), stdout);
     std::fflush(stdout);
     std::_Exit(0);  // nothing has started yet that would need stopping
   }
