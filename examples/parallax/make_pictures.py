@@ -10,6 +10,7 @@ import sys
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "common"))
+sys.dont_write_bytecode = True  # no cache folder left in the source tree
 from pictures import MAGENTA, Canvas, mix  # noqa: E402
 
 out = os.path.join(here, "pictures")
