@@ -15,16 +15,10 @@
 //           build/release/bin/vantor_first_game --windowed
 // Headless (no display, or VANTOR_DRIVER=headless) it runs 300 frames on a virtual clock and
 // saves the last one as first_game.png; --frames, --png and --script (scripted input) are there
-// for tests: see options.h or --help.
+// for tests: see examples/common (example/options.h) or --help.
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
 
-#include "options.h"
-#include "script.h"
-#include "vantor/headless.h"
+#include "example/harness.h"
 #include "vantor/vantor.h"
 
 namespace {
@@ -51,14 +45,14 @@ constexpr unsigned int kEscape = 0x1B;
 
 class FirstGame : public MvVantorApp {
  public:
-  FirstGame() : MvVantorApp("First Game") {}
+  FirstGame() : MvVantorApp("First Game"), harness_("vantor_first_game", kHeadlessFrames, kHeadlessPng) {}
 
   // Before the kernel starts: read the command line, choose the screen, read the settings.
   int Init() override {
-    if (!ReadCommandLine()) return 0;
+    if (!harness_.Start(m_argc, m_argv)) return 0;
     VANTOR::SetDispMode(VANTOR::DISPLAY_640x480x32);
-    if (options_.form != first_game::Options::Form::Remembered) {
-      VANTOR::SetWindowedMode(options_.form == first_game::Options::Form::Windowed);
+    if (harness_.Form() != example::Options::Form::Remembered) {
+      VANTOR::SetWindowedMode(harness_.Form() == example::Options::Form::Windowed);
     }
     unsigned long colour = 0;
     GetPut("SquareColour", colour, 0);
@@ -72,11 +66,10 @@ class FirstGame : public MvVantorApp {
 
   int Execute() override {
     MvVantorApp::Execute();
-    // The headless desktop keeps what it was shown, however the game ended.
-    if (headless_ && !options_.png.empty()) SavePresentedFrame();
-    std::printf("vantor_first_game: stopped after %lu frames, square at %d,%d in colour %lu\n", frame_,
-                x_ + kSquareSize / 2, y_ + kSquareSize / 2, colour_);
-    return failed_ ? 1 : 0;
+    const bool saved = harness_.Finish();
+    std::printf("vantor_first_game: stopped after %lu frames, square at %d,%d in colour %lu\n",
+                harness_.Frame(), x_ + kSquareSize / 2, y_ + kSquareSize / 2, colour_);
+    return saved ? 0 : 1;
   }
 
   // Until the player starts, a window is kinder than taking the whole screen over.
@@ -84,14 +77,11 @@ class FirstGame : public MvVantorApp {
 
   // One frame: the whole picture is drawn again each time, then shown.
   void OnFrame() override {
-    ++frame_;
-    if (script_) script_->Play(frame_, VANTOR::GetHwnd());
+    harness_.BeginFrame();
     Draw();
-    const bool last = frame_ == options_.frames;
-    if (last && !headless_ && !options_.png.empty()) SaveBackBuffer();  // what the next flip shows
+    harness_.BeforeFlip();
     VANTOR::Flip();
-    shownIn_ = VANTOR::GetHwnd();
-    if (last) VANTOR::Stop();
+    harness_.EndFrame();
   }
 
   // The kernel rebuilt the surfaces (after Alt-Enter, or when a full-screen game comes back):
@@ -126,40 +116,6 @@ class FirstGame : public MvVantorApp {
   }
 
  private:
-  bool ReadCommandLine() {
-    std::string error;
-    bool help = false;
-    if (!first_game::ParseOptions(m_argc, m_argv, options_, error, help)) {
-      std::fprintf(stderr, "vantor_first_game: %s\n%s", error.c_str(), first_game::Usage());
-      return false;
-    }
-    if (help) {
-      std::fputs(first_game::Usage(), stdout);
-      std::fflush(stdout);
-      std::_Exit(0);  // nothing has started yet that would need stopping
-    }
-    if (options_.headless && !vt::SelectDriver("headless")) {
-      std::fprintf(stderr, "vantor_first_game: the headless driver cannot start\n");
-      return false;
-    }
-    headless_ = vt::headless::Active();
-    if (!options_.script.empty() && !headless_) {
-      std::fprintf(stderr, "vantor_first_game: --script plays input on the headless desktop only "
-                           "(add --headless or set VANTOR_DRIVER=headless)\n");
-      return false;
-    }
-    if (headless_) {
-      // Nobody watches: time passes at once, only the last few frames are kept (an error box
-      // shows its own), and the run must end.
-      vt::UseVirtualClock(true);
-      vt::headless::SetFrameCapacity(4);
-      if (options_.frames == 0) options_.frames = kHeadlessFrames;
-      if (options_.png.empty()) options_.png = kHeadlessPng;
-    }
-    if (!options_.script.empty()) script_ = std::make_unique<first_game::Script>(std::move(options_.script));
-    return true;
-  }
-
   void Draw() {
     MvSurface& back = VANTOR::BackBuffer();
     const int width = VANTOR::ScrXRes();
@@ -187,35 +143,13 @@ class FirstGame : public MvVantorApp {
   // The box is modal: its own message loop runs until the player answers, and no frame is drawn
   // meanwhile.
   void ShowErrorBox() {
-    if (script_) first_game::Script::AnswerNextBoxWithEnter();
+    harness_.BeforeModalBox();
     VANTOR::ErrorMessage("This is VANTOR::ErrorMessage.\n\nPress Enter or click OK to go back to the game.");
-    if (script_) first_game::Script::StopAnswering();
+    harness_.AfterModalBox();
     std::printf("vantor_first_game: the error box was answered\n");
   }
 
-  void SavePresentedFrame() {
-    const vt::headless::Frame* shown = shownIn_ ? vt::headless::LastFrame(shownIn_) : nullptr;
-    Saved(shown && vt::headless::SaveFramePng(*shown, options_.png));
-  }
-
-  // A real desktop keeps no copy of what it showed: the back buffer saves itself.
-  void SaveBackBuffer() { Saved(VANTOR::BackBuffer().OutputToFile(options_.png.c_str())); }
-
-  void Saved(bool ok) {
-    if (ok) {
-      std::printf("vantor_first_game: last frame saved to %s\n", std::filesystem::absolute(options_.png).c_str());
-    } else {
-      std::fprintf(stderr, "vantor_first_game: cannot save the last frame to %s\n", options_.png.c_str());
-      failed_ = true;
-    }
-  }
-
-  first_game::Options options_;
-  std::unique_ptr<first_game::Script> script_;
-  bool headless_ = false;
-  bool failed_ = false;
-  HWND shownIn_ = nullptr;  // the window of the last frame (Alt-Enter replaces the window)
-  unsigned long frame_ = 0;
+  example::Harness harness_;  // the unattended runs' tooling, apart from the game
   unsigned long colour_ = 0;
   int x_ = 0;  // the square's top-left corner
   int y_ = 0;

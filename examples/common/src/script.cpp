@@ -1,4 +1,5 @@
-#include "script.h"
+// Scripted input played through the headless desktop, and modal boxes answered by Enter.
+#include "example/script.h"
 
 #include <cstdio>
 #include <memory>
@@ -6,7 +7,7 @@
 #include "vantor/cdialog.h"
 #include "vantor/headless.h"
 
-namespace first_game {
+namespace example {
 namespace {
 
 POINT ToScreen(HWND window, int x, int y) {
@@ -49,14 +50,14 @@ void Script::Play(unsigned long frame, HWND window) {
   while (next_ < steps_.size() && steps_[next_].frame <= frame) PlayStep(steps_[next_++], window);
 }
 
-void Script::AnswerNextBoxWithEnter() {
+void Script::AnswerNextBoxWithEnter(const char* program) {
   // The desktop may copy the hook: what it has done lives outside it.
   auto pressed = std::make_shared<int>(0);
-  vt::headless::SetIdleHook([pressed] {
+  vt::headless::SetIdleHook([pressed, program] {
     if (!vt::fw::ActiveModalDialog()) return false;
     // Enter at each wait; a box still there after a few presses will not close.
     if (++*pressed > 5) {
-      std::fprintf(stderr, "vantor_first_game: the box did not close on Enter\n");
+      std::fprintf(stderr, "%s: the box did not close on Enter\n", program);
       return false;
     }
     vt::headless::PressKey(VK_RETURN);
@@ -66,4 +67,4 @@ void Script::AnswerNextBoxWithEnter() {
 
 void Script::StopAnswering() { vt::headless::SetIdleHook({}); }
 
-}  // namespace first_game
+}  // namespace example

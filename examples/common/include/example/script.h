@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "options.h"
+#include "example/options.h"
 #include "vantor/win32.h"
 
-namespace first_game {
+namespace example {
 
 class Script {
  public:
@@ -20,8 +20,9 @@ class Script {
   void Play(unsigned long frame, HWND window);
 
   // The next modal box gets Enter pressed as soon as it waits for the player. Without this, a
-  // headless box finds nobody to answer it and the desktop ends the program.
-  static void AnswerNextBoxWithEnter();
+  // headless box finds nobody to answer it and the desktop ends the program. program names the
+  // complaint when the box does not close.
+  static void AnswerNextBoxWithEnter(const char* program);
   static void StopAnswering();
 
  private:
@@ -29,4 +30,4 @@ class Script {
   std::size_t next_ = 0;
 };
 
-}  // namespace first_game
+}  // namespace example

@@ -1,11 +1,12 @@
-#include "options.h"
+// The examples' command line and scripts: every value checked, every refusal with its reason.
+#include "example/options.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
 
-namespace first_game {
+namespace example {
 namespace {
 
 constexpr unsigned long kMaxFrames = 100000000;
@@ -138,14 +139,16 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error, b
   return true;
 }
 
-const char* Usage() {
-  return "usage: vantor_first_game [--windowed | --fullscreen] [--headless] [--frames N] [--png FILE]\n"
-         "                         [--script \"FRAME:ACTION; ...\"]\n"
-         "  --frames N   stop after N frames (headless default: 300)\n"
-         "  --png FILE   save the last frame (headless default: first_game.png); in a window,\n"
+std::string Usage(const char* program, unsigned long headlessFrames, const char* headlessPng) {
+  const std::string name = program;
+  const std::string indent(name.size() + 8, ' ');
+  return "usage: " + name + " [--windowed | --fullscreen] [--headless] [--frames N] [--png FILE]\n" + indent +
+         "[--script \"FRAME:ACTION; ...\"]\n"
+         "  --frames N   stop after N frames (headless default: " + std::to_string(headlessFrames) + ")\n"
+         "  --png FILE   save the last frame (headless default: " + headlessPng + "); in a window,\n"
          "               the frame that --frames ends on\n"
          "  --script     headless only: input played at the given frames; actions: left, right, up,\n"
          "               down, esc, alt-enter, close, type TEXT, move X Y, click X Y (client pixels)\n";
 }
 
-}  // namespace first_game
+}  // namespace example

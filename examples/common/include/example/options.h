@@ -1,14 +1,14 @@
-// The first game's command line. The game itself needs none of it; the options are there so that
-// tests and tools can run it unattended and look at what it drew.
+// The examples' command line. A game needs none of it; the options are there so that tests and
+// tools can run an example unattended and look at what it drew.
 //
-//   vantor_first_game [--windowed | --fullscreen] [--headless] [--frames N] [--png FILE]
-//                     [--script "FRAME:ACTION; ..."]
+//   PROGRAM [--windowed | --fullscreen] [--headless] [--frames N] [--png FILE]
+//           [--script "FRAME:ACTION; ..."]
 #pragma once
 
 #include <string>
 #include <vector>
 
-namespace first_game {
+namespace example {
 
 // One scripted input, played through the headless desktop when its frame begins.
 struct Step {
@@ -37,6 +37,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error, b
 // frame. Actions: left, right, up, down, esc, alt-enter, close, type TEXT, move X Y, click X Y.
 bool ParseScript(const std::string& text, std::vector<Step>& steps, std::string& error);
 
-const char* Usage();
+// The usage text of the program, with what a headless run does by default.
+std::string Usage(const char* program, unsigned long headlessFrames, const char* headlessPng);
 
-}  // namespace first_game
+}  // namespace example
