@@ -84,6 +84,8 @@ void AltDown() { vt::headless::KeyDown(VK_MENU); }
 void AltUp() { vt::headless::KeyUp(VK_MENU); }
 void EnterDown() { vt::headless::KeyDown(VK_RETURN); }  // again while down: the key repeats
 void EnterUp() { vt::headless::KeyUp(VK_RETURN); }
+// Time passes: the moment after a switch, in which a press counts as the same, is over.
+void Settle() { vt::AdvanceClock(600); }
 void AltEnter() {
   AltDown();
   EnterDown();
@@ -96,11 +98,11 @@ class KeySequenceTest : public MainWindowTest, public ::testing::WithParamInterf
 TEST_P(KeySequenceTest, SwitchesOncePerPressAndTheKeysReachTheGameAfterwards) {
   const KeySequenceCase& c = GetParam();
   StartGame(true);
-  RunLoop(40, [&](TestGame& g) {
+  RunLoop(140, [&](TestGame& g) {
     for (const auto& [frame, step] : c.script) {
       if (g.frames == frame) step();
     }
-    if (g.frames == 30) {
+    if (g.frames == 130) {
       g.hooks.clear();
       AltDown();  // Alt alone switches nothing
       AltUp();
@@ -121,9 +123,13 @@ INSTANTIATE_TEST_SUITE_P(
         KeySequenceCase{"EnterHeldAndRepeating", {{2, AltDown}, {2, EnterDown}, {4, EnterDown}, {6, EnterDown},
                                                   {8, EnterDown}, {10, EnterUp}, {10, AltUp}}, 1},
         KeySequenceCase{"ReleasesAfterTheSwitch", {{2, AltDown}, {2, EnterDown}, {5, EnterUp}, {7, AltUp}}, 1},
-        KeySequenceCase{"AltHeldEnterTwice", {{2, AltDown}, {2, EnterDown}, {3, EnterUp}, {6, EnterDown},
-                                              {7, EnterUp}, {8, AltUp}}, 2},
-        KeySequenceCase{"ThreeSwitches", {{2, AltEnter}, {8, AltEnter}, {14, AltEnter}}, 3}),
+        // A second press a moment after a switch is taken for the same press (the settle time).
+        KeySequenceCase{"AltHeldEnterTwice", {{2, AltDown}, {2, EnterDown}, {3, EnterUp}, {50, Settle},
+                                              {50, EnterDown}, {51, EnterUp}, {52, AltUp}}, 2},
+        KeySequenceCase{"PressedAgainAtOnce", {{2, AltDown}, {2, EnterDown}, {3, EnterUp}, {4, AltUp},
+                                               {5, AltDown}, {5, EnterDown}, {6, EnterUp}, {6, AltUp}}, 1},
+        KeySequenceCase{"ThreeSwitches", {{2, AltEnter}, {40, Settle}, {40, AltEnter}, {80, Settle}, {80, AltEnter}},
+                        3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, MaximiseWithTheSwitchOffMaximisesTheWindow) {

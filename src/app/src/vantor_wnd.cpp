@@ -32,6 +32,7 @@ using VANTOR::MainWindowState;
 constexpr UINT kAppMessageFirst = 0x8000;
 constexpr UINT kAppMessageLast = 0xBFFF;
 constexpr std::uint32_t kPreviousKeyState = 1u << 30;  // of a key message's lParam: the key was down
+constexpr DWORD kSwitchSettleMs = 500;  // after a switch, Alt-Enter is taken for the same press
 
 // The keys that reach the game from WM_KEYDOWN; every other key arrives as its character.
 bool IsNavigationKey(WPARAM key) {
@@ -47,12 +48,15 @@ bool IsNavigationKey(WPARAM key) {
 // The application that hears the input; null while there is none or input is ignored.
 MvVantorApp* InputTarget() { return Kernel().ignoreInput ? nullptr : VANTOR::AttachedGame(); }
 
-// The maximise command, or a system key pressed (not repeated: one switch per press) while Enter
-// is down.
+// The maximise command, or a system key pressed while Enter is down, once per press: a repeat does
+// not ask again, nor does a press in the moment after a switch, when the new window may be told of
+// keys held across the switch as if they were pressed anew.
 bool AsksForSwitch(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SYSCOMMAND) return (wParam & 0xFFF0) == SC_MAXIMIZE;
   const bool repeated = (static_cast<std::uint32_t>(lParam) & kPreviousKeyState) != 0;
-  return !repeated && (GetKeyState(VK_RETURN) & 0x8000) != 0;
+  const KernelState& k = Kernel();
+  const bool justSwitched = k.switched && GetTickCount() - k.switchEnded < kSwitchSettleMs;
+  return !repeated && !justSwitched && (GetKeyState(VK_RETURN) & 0x8000) != 0;
 }
 
 unsigned long Address(const void* object) {

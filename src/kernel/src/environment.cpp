@@ -187,6 +187,8 @@ bool SetWindowedMode(bool windowed) {
     k.pGame->OnRestore(true);
   }
   StoreWindowed(k.bWindowed);
+  k.switched = true;
+  k.switchEnded = GetTickCount();
   return true;
 }
 

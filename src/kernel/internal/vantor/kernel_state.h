@@ -72,6 +72,8 @@ struct KernelState {
   bool startupPump = false;            // the one-second pump at the end of start-up runs
   bool altEnterEnabled = true;
   bool switchInProgress = false;  // SetWindowedMode is rebuilding the environment
+  bool switched = false;          // a switch has been made, and ended at switchEnded (tick count)
+  DWORD switchEnded = 0;
   bool replacingWindow = false;   // DestroyMainWindow runs: its messages are no deactivation
   // The framework application each environment function makes the window the main window of,
   // looked up once per process.
