@@ -246,6 +246,20 @@ void MeasureHits() {
   Report("overlap-64x64-keyed", Ratio(overlap, reads), "GetPixels of both " + size + " rectangles",
          Goal::SpeedAtLeast, 1.0);
 
+  {
+    // For information: the same two wholly on top of each other, where each read is one long row.
+    auto same = Sprite(100, 100);
+    const RECT whole{0, 0, kSide, kSide};
+    std::vector<MvPixel> all(static_cast<std::size_t>(kSide) * kSide), allToo(all.size());
+    std::printf("  (overlap-64x64-keyed at the same place: %.2f x GetPixels of both 64x64)\n",
+                Ratio([&] { gSink = gSink + mine->Intersects(same.get(), &info); },
+                      [&] {
+                        same->Backend()->GetPixels(&whole, allToo.data());
+                        surfaceA->GetPixels(&whole, all.data());
+                        gSink = gSink + all[0].raw + allToo[0].raw;
+                      }));
+  }
+
   constexpr long kTests = 1000;
   const long before = gAllocations;
   for (long i = 0; i < kTests; ++i) overlap();
