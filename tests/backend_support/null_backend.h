@@ -65,6 +65,7 @@ class NullSurface : public ISURFACE {
   bool Create(int, int) override { return answer; }
   bool CreatePrimary(ISURFACE*) override { return answer; }
   bool SetRawColorKey(unsigned long) override { return answer; }
+  bool GetTransparency(const RECT*, std::uint8_t*) override { return false; }
 };
 
 // Has no display and makes no surfaces: every question answers no, every request fails.

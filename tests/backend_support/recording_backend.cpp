@@ -81,6 +81,11 @@ bool RecordingSurface::GetPixels(const RECT* rect, MvPixel* out) {
   if (out) *out = MvPixel{0x123456, 0};
   return Answer("GetPixels" + Text(rect));
 }
+// As GetPixels: its one pixel, 0x123456 with the transparency 0, is drawn (the key is 0xF81F).
+bool RecordingSurface::GetTransparency(const RECT* rect, std::uint8_t* out) {
+  if (out) *out = 0;
+  return Answer("GetTransparency" + Text(rect));
+}
 bool RecordingSurface::SetPixels(const MvColorPoint* p, unsigned count) {
   std::string call = "SetPixels(" + std::to_string(count);
   for (unsigned i = 0; i < count; ++i) {

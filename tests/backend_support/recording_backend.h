@@ -86,6 +86,7 @@ class RecordingSurface : public vt::test::NullSurface {
   bool Create(int width, int height) override;
   bool CreatePrimary(ISURFACE* back) override;
   bool SetRawColorKey(unsigned long raw) override;
+  bool GetTransparency(const RECT* rect, std::uint8_t* out) override;
 
  private:
   bool Answer(std::string call);

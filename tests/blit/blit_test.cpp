@@ -432,6 +432,46 @@ TEST(BlitTest, ReadPixelsReportsColourAndTransparency) {
   }
 }
 
+// The transparency flags say of each pixel what ReadPixels does: kClearPixel where it gives 256,
+// kKeyColourPixel where the raw colour is the raw key, which a key with a bit beyond the colour's
+// never is. Random areas, one pixel and the whole image among them, meet every vector step.
+TEST(BlitTest, TransparencyFlagsAgreeWithReadPixels) {
+  std::mt19937 rng(5);
+  for (PixelFormat f : kFormats) {
+    for (int padding : {0, 8}) {
+      Image img(f, 53, 9, padding);
+      Paint(img, rng, 0x1234);
+      img.Put(5, 3, 0x1234);
+      for (const std::uint32_t key : {0x1234u, 0x01001234u}) {
+        for (bool masked : {false, true}) {
+          for (bool keyed : {false, true}) {
+            const AlphaMask mask = masked ? AlphaMask{img.mask.data(), 53} : AlphaMask{};
+            for (int trial = 0; trial < 30; ++trial) {
+              const int x = static_cast<int>(rng() % 53), y = static_cast<int>(rng() % 9);
+              const RECT r = trial == 0   ? RECT{0, 0, 53, 9}
+                             : trial == 1 ? RECT{5, 3, 6, 4}  // a key-coloured pixel
+                             : trial < 8  ? RECT{x, y, x + 1, y + 1}
+                                          : RandomRect(rng, 53, 9);
+              const auto n = static_cast<std::size_t>(r.right - r.left) * (r.bottom - r.top);
+              std::vector<MvPixel> pixels(n);
+              std::vector<std::uint8_t> flags(n, 0xEE);
+              ASSERT_TRUE(ReadPixels(img.View(), mask, keyed, key, r, pixels.data()));
+              ASSERT_TRUE(ReadTransparency(img.View(), mask, keyed, key, r, flags.data()));
+              for (std::size_t i = 0; i < n; ++i) {
+                const int want = (pixels[i].transparency == kTransparentPixel ? kClearPixel : 0) |
+                                 (keyed && pixels[i].raw == key ? kKeyColourPixel : 0);
+                ASSERT_EQ(flags[i], want) << "pixel " << i << " of " << r.left << "," << r.top << "," << r.right
+                                          << "," << r.bottom << " masked " << masked << " keyed " << keyed
+                                          << " key " << key << " bytes " << BytesPerPixel(f);
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(BlitTest, FillPaintsOnlyTheArea) {
   for (PixelFormat f : kFormats) {
     Image img(f, 9, 5), want(f, 9, 5);
@@ -463,6 +503,8 @@ TEST(BlitTest, BadAreasAnswerFalseAndDrawNothing) {
       EXPECT_FALSE(Fill(dest.View(), c.s, 1));
       MvPixel out[64];
       EXPECT_FALSE(ReadPixels(src.View(), {}, false, 0, c.s, out));
+      std::uint8_t flags[64];
+      EXPECT_FALSE(ReadTransparency(src.View(), {}, false, 0, c.s, flags));
     }
   }
   EXPECT_FALSE(Blit(dest.View(), 0, 0, SourceOf(other, kOptions[0], 0), RECT{0, 0, 2, 2}));

@@ -28,6 +28,10 @@ void ReadPixels(const SurfaceView& src, const RECT& area, MvPixel* out) {
   blit::ReadPixels(In(src), blit::AlphaMask{src.mask, src.width}, src.keyed, src.key, area, out);
 }
 
+void ReadTransparency(const SurfaceView& src, const RECT& area, std::uint8_t* out) {
+  blit::ReadTransparency(In(src), blit::AlphaMask{src.mask, src.width}, src.keyed, src.key, area, out);
+}
+
 void ToArgb(const SurfaceView& src, std::uint32_t* out) {
   for (int y = 0; y < src.height; ++y) {
     const std::uint8_t* alphas = src.mask ? src.mask + static_cast<std::ptrdiff_t>(y) * src.width : nullptr;

@@ -12,6 +12,7 @@ blit::Source SourceOf(const SurfaceView& v);
 
 void FillRaw(const SurfaceView& dest, const RECT& area, std::uint32_t raw);
 void ReadPixels(const SurfaceView& src, const RECT& area, MvPixel* out);
+void ReadTransparency(const SurfaceView& src, const RECT& area, std::uint8_t* out);
 // Every pixel as 0xAARRGGBB (alpha from the mask, 0xFF without one), width a row.
 void ToArgb(const SurfaceView& src, std::uint32_t* out);
 // Image pixels (0xAARRGGBB, width a row) into the view's pixels, which have the image's size.

@@ -192,6 +192,14 @@ bool PlaneSurface::GetPixels(const RECT* rect, MvPixel* out) {
   return true;
 }
 
+bool PlaneSurface::GetTransparency(const RECT* rect, std::uint8_t* out) {
+  if (!Ready() || !out) return false;
+  const RECT r = rect ? *rect : RECT{0, 0, width_, height_};
+  if (Empty(r) || r.left < 0 || r.top < 0 || r.right > width_ || r.bottom > height_) return false;
+  ReadTransparency(View(), r, out);
+  return true;
+}
+
 bool PlaneSurface::SetPixels(const MvColorPoint* points, unsigned count) {
   if (!Ready() || (!points && count)) return false;
   std::uint8_t* base = reinterpret_cast<std::uint8_t*>(pixels_.data());

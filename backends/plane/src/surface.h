@@ -79,6 +79,7 @@ class PlaneSurface final : public ISURFACE {
   bool Create(int width, int height) override;
   bool CreatePrimary(ISURFACE* back) override;
   bool SetRawColorKey(unsigned long raw) override;
+  bool GetTransparency(const RECT* rect, std::uint8_t* out) override;
 
   std::size_t BytesInUse() const { return pixels_.size() * sizeof(pixels_[0]) + mask_.size(); }
   SurfaceView View() const;

@@ -271,4 +271,26 @@ bool ReadPixels(const ConstPixels& src, AlphaMask mask, bool keyed, std::uint32_
   return true;
 }
 
+bool ReadTransparency(const ConstPixels& src, AlphaMask mask, bool keyed, std::uint32_t key, const RECT& area,
+                      std::uint8_t* out) {
+  if (!src.data || !out || !Inside(area, src.width, src.height)) return false;
+  const int w = area.right - area.left;
+  const bool wide = src.format == vt::PixelFormat::XRGB8888;
+  const std::uint32_t bits = wide ? rows::kColourBits32 : 0xFFFF;
+  const auto keyFlags = static_cast<std::uint8_t>(kClearPixel | ((key & bits) == key ? kKeyColourPixel : 0));
+  const int h = area.bottom - area.top;
+  const std::uint8_t* m = mask ? MaskAt(mask, area.left, area.top) : nullptr;
+  const std::uint8_t* s = RowAt(src, area.left, area.top);
+  if (w == 1 && h == 1) {  // the point test: one pixel, without the row kernels
+    const std::uint32_t c = wide ? rows::Load32(s) & bits : rows::Load16(s);
+    *out = rows::PixelFlags(keyed && c == (key & bits), m, keyFlags);
+    return true;
+  }
+  // Rows without gaps between them are one long row.
+  const bool joined = src.pitch == w * BytesPerPixel(src.format) && (!mask || mask.pitch == w);
+  const int n = joined ? w * h : w;
+  (wide ? rows::Flags32 : rows::Flags16)(s, src.pitch, m, mask.pitch, n, joined ? 1 : h, keyed, key, keyFlags, out);
+  return true;
+}
+
 }  // namespace plane::blit

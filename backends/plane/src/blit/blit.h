@@ -108,6 +108,12 @@ bool Fill(const Pixels& dest, const RECT& area, std::uint32_t raw);
 // 255 - mask value (0 for every pixel of a surface without a mask).
 bool ReadPixels(const ConstPixels& src, AlphaMask mask, bool keyed, std::uint32_t key, const RECT& area,
                 MvPixel* out);
+// What ReadPixels says of each pixel's transparency, one byte a pixel, row by row: kClearPixel where
+// it gives 256, with kKeyColourPixel where that is for the key colour. The key colour is matched as
+// the raw key compares with MvPixel::raw: a key with bits beyond the format's colour bits (a raw key
+// set so at 32 bits) keys pixels out of blits but equals no pixel's raw colour.
+bool ReadTransparency(const ConstPixels& src, AlphaMask mask, bool keyed, std::uint32_t key, const RECT& area,
+                      std::uint8_t* out);
 
 // ---------------------------------------------------------------------------------------------
 // Span tables: for each row of each tile column, the runs of pixels that are drawn at all, each

@@ -85,4 +85,18 @@ void Read32(const std::uint8_t* s, const std::uint8_t* m, int n, bool keyed, std
   Read32From(0, s, m, n, keyed, key, out);
 }
 
+void Flags16(const std::uint8_t* s, int pitch, const std::uint8_t* m, int maskPitch, int n, int h, bool keyed,
+             std::uint32_t key, std::uint8_t keyFlags, std::uint8_t* out) {
+  for (int y = 0; y < h; ++y, s += pitch, out += n, m = m ? m + maskPitch : nullptr) {
+    Flags16From(0, s, m, n, keyed, key & 0xFFFF, keyFlags, out);
+  }
+}
+
+void Flags32(const std::uint8_t* s, int pitch, const std::uint8_t* m, int maskPitch, int n, int h, bool keyed,
+             std::uint32_t key, std::uint8_t keyFlags, std::uint8_t* out) {
+  for (int y = 0; y < h; ++y, s += pitch, out += n, m = m ? m + maskPitch : nullptr) {
+    Flags32From(0, s, m, n, keyed, key & kColourBits32, keyFlags, out);
+  }
+}
+
 }  // namespace plane::blit::rows

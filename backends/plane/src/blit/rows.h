@@ -49,6 +49,12 @@ inline std::uint32_t Scale(std::uint32_t w, int percent) {
 
 constexpr std::uint32_t kColourBits32 = 0xFFFFFF;
 
+// The transparency flags of one pixel: keyFlags where it has the key colour, with kClearPixel where
+// its mask byte (m, null without a mask) is 0.
+inline std::uint8_t PixelFlags(bool isKey, const std::uint8_t* m, std::uint8_t keyFlags) {
+  return static_cast<std::uint8_t>((isKey ? keyFlags : 0) | (m && *m == 0 ? kClearPixel : 0));
+}
+
 // Sixteen bytes: one vector load and store.
 inline void Copy16Bytes(std::uint8_t* d, const std::uint8_t* s) { std::memcpy(d, s, 16); }
 
@@ -71,6 +77,13 @@ void Mask32(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int n
 // Pixel reads; m null without a mask.
 void Read16(const std::uint8_t* s, const std::uint8_t* m, int n, bool keyed, std::uint32_t key, MvPixel* out);
 void Read32(const std::uint8_t* s, const std::uint8_t* m, int n, bool keyed, std::uint32_t key, MvPixel* out);
+// Transparency reads of h rows of n pixels each (rows pitch bytes apart, mask rows maskPitch; m null
+// without a mask), n bytes a row into out: keyFlags for a pixel of the key colour (when keyed),
+// kClearPixel added where the mask is 0. Whole areas, since the rows of sprites are short.
+void Flags16(const std::uint8_t* s, int pitch, const std::uint8_t* m, int maskPitch, int n, int h, bool keyed,
+             std::uint32_t key, std::uint8_t keyFlags, std::uint8_t* out);
+void Flags32(const std::uint8_t* s, int pitch, const std::uint8_t* m, int maskPitch, int n, int h, bool keyed,
+             std::uint32_t key, std::uint8_t keyFlags, std::uint8_t* out);
 
 #if defined(__x86_64__) || defined(__i386__)
 #define PLANE_BLIT_X86 1

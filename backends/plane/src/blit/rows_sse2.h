@@ -297,4 +297,61 @@ inline void Read32From(int i, const std::uint8_t* s, const std::uint8_t* m, int 
   }
 }
 
+// Transparency flags: the key comparisons (-1 or 0 in each lane) narrowed to one byte a pixel, and
+// the mask's zeros; 16 pixels at a time, then 4.
+#if PLANE_BLIT_SSE2
+// isKey's bytes as keyFlags, with kClearPixel where the mask bytes (if any) are 0.
+inline __m128i FlagBytes(__m128i isKey, const std::uint8_t* m, bool fourOnly, __m128i keyFlags) {
+  const __m128i f = _mm_and_si128(isKey, keyFlags);
+  if (!m) return f;
+  const __m128i w = fourOnly ? _mm_cvtsi32_si128(static_cast<int>(Load32(m))) : LoadU(m);
+  const __m128i clear = _mm_and_si128(_mm_cmpeq_epi8(w, _mm_setzero_si128()), _mm_set1_epi8(kClearPixel));
+  return _mm_or_si128(f, clear);
+}
+inline void Store4Bytes(std::uint8_t* out, __m128i v) {
+  Store32(out, static_cast<std::uint32_t>(_mm_cvtsi128_si32(v)));
+}
+#endif
+
+inline void Flags16From(int i, const std::uint8_t* s, const std::uint8_t* m, int n, bool keyed,
+                        std::uint32_t key, std::uint8_t keyFlags, std::uint8_t* out) {
+#if PLANE_BLIT_SSE2
+  const __m128i kv = _mm_set1_epi16(static_cast<short>(key));
+  const __m128i kf = _mm_set1_epi8(static_cast<char>(keyFlags));
+  auto isKey = [&](int at) { return keyed ? _mm_cmpeq_epi16(LoadU(s + 2 * at), kv) : _mm_setzero_si128(); };
+  for (; i + 16 <= n; i += 16) {
+    StoreU(out + i, FlagBytes(_mm_packs_epi16(isKey(i), isKey(i + 8)), m ? m + i : nullptr, false, kf));
+  }
+  for (; i + 4 <= n; i += 4) {
+    const __m128i pixels = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + 2 * i));
+    const __m128i four = keyed ? _mm_cmpeq_epi16(pixels, kv) : _mm_setzero_si128();
+    Store4Bytes(out + i, FlagBytes(_mm_packs_epi16(four, four), m ? m + i : nullptr, true, kf));
+  }
+#endif
+  for (; i < n; ++i) out[i] = PixelFlags(keyed && Load16(s + 2 * i) == key, m ? m + i : nullptr, keyFlags);
+}
+
+inline void Flags32From(int i, const std::uint8_t* s, const std::uint8_t* m, int n, bool keyed,
+                        std::uint32_t key, std::uint8_t keyFlags, std::uint8_t* out) {
+#if PLANE_BLIT_SSE2
+  const __m128i kv = _mm_set1_epi32(static_cast<int>(key)), cm = _mm_set1_epi32(kColourBits32);
+  const __m128i kf = _mm_set1_epi8(static_cast<char>(keyFlags));
+  auto isKey = [&](int at) {
+    return keyed ? _mm_cmpeq_epi32(_mm_and_si128(LoadU(s + 4 * at), cm), kv) : _mm_setzero_si128();
+  };
+  for (; i + 16 <= n; i += 16) {
+    const __m128i lo = _mm_packs_epi32(isKey(i), isKey(i + 4));
+    const __m128i hi = _mm_packs_epi32(isKey(i + 8), isKey(i + 12));
+    StoreU(out + i, FlagBytes(_mm_packs_epi16(lo, hi), m ? m + i : nullptr, false, kf));
+  }
+  for (; i + 4 <= n; i += 4) {
+    const __m128i four = _mm_packs_epi32(isKey(i), isKey(i));
+    Store4Bytes(out + i, FlagBytes(_mm_packs_epi16(four, four), m ? m + i : nullptr, true, kf));
+  }
+#endif
+  for (; i < n; ++i) {
+    out[i] = PixelFlags(keyed && (Load32(s + 4 * i) & kColourBits32) == key, m ? m + i : nullptr, keyFlags);
+  }
+}
+
 }  // namespace plane::blit::rows

@@ -35,6 +35,10 @@ struct MvColorPoint {
 
 inline constexpr std::uint32_t kTransparentPixel = 0x100;
 
+// What GetTransparency gives for each pixel: 0 for a pixel that is drawn, else one or both of these.
+inline constexpr std::uint8_t kKeyColourPixel = 1;  // keyed surface, and MvPixel::raw equals RawColorKey
+inline constexpr std::uint8_t kClearPixel = 2;      // GetPixels gives it the transparency 256
+
 class ISURFACE {
  protected:
   // Slot 0: never called; a surface goes through Release.
@@ -90,6 +94,10 @@ class ISURFACE {
   // 42: the key in the surface's own format, as RawColorKey gave it (a rebuilt surface gets its
   // key back exactly, whatever set it).
   virtual bool SetRawColorKey(unsigned long raw) = 0;
+  // 43: what GetPixels says of each pixel's transparency, one byte a pixel (kKeyColourPixel,
+  // kClearPixel), row by row, without the colours: the hit tests read this much only. False as
+  // GetPixels; a backend that cannot answer so says false, and the kernel reads GetPixels instead.
+  virtual bool GetTransparency(const RECT* rect, std::uint8_t* out) = 0;
 };
 
 class IENGINE {
