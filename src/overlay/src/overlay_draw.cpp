@@ -1,5 +1,7 @@
 // Drawing an overlay into the back buffer (plainly, through transforms or lighting effects, or a
 // part of it) and into the front, the global pixel-operation lists, and the draw pass.
+#include <vector>
+
 #include "overlay_passes.h"
 #include "vantor/kernel.h"
 #include "vantor/kernel_state.h"
@@ -226,11 +228,13 @@ namespace VANTOR {
 
 // Overlays behind the first sprite are drawn only when they changed; every visible overlay after
 // a sprite is drawn every frame, since the sprite's background restore may have covered it.
+// An overlay drawn may change the list (a game's DrawToBack that ends an overlay): the walk goes
+// by index and checks the end each time.
 void DrawOverlays(bool force) {
   bool drewSprite = force;
-  const OverlayList& list = Overlays();
-  for (POSITION pos = list.GetHeadPosition(); pos;) {
-    MvOverlay* o = list.GetNext(pos);
+  const std::vector<MvOverlay*>& order = Overlays().InOrder();
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    MvOverlay* o = order[i];
     if (!o->IsInitialized()) continue;
     if (o->IsSprite()) {
       const bool drawn = gSpriteDraw ? gSpriteDraw(*o) : (o->IsVisible() && (o->DrawToBack(), true));

@@ -18,8 +18,9 @@ struct OverlayPasses {
   static void Drawn(MvOverlay& o) { --o.redrawCount; }
   // The scroll pass moves the overlay's attachments with the world.
   static void Translate(MvOverlay& o, float dx, float dy) { o.OnTranslate(dx, dy); }
+  // An empty list's own translate-once state plays no part: only lists with elements are switched.
   static void SetTranslateOnce(MvOverlay& o, bool on) {
-    o.localTransforms.SetTranslateOnce(on);
-    o.localEffects.SetTranslateOnce(on);
+    if (o.localTransforms.count != 0) o.localTransforms.SetTranslateOnce(on);
+    if (o.localEffects.count != 0) o.localEffects.SetTranslateOnce(on);
   }
 };

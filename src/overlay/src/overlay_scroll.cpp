@@ -8,7 +8,6 @@
 #include "vantor/kernel.h"
 #include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
-#include "vantor/mvmath.h"
 #include "vantor/overlay_scene.h"
 
 namespace {
@@ -18,12 +17,12 @@ struct WrapSettings {
   bool scaleWrapping = true;
 };
 
-// Rounded to the nearest int, held at the int range (a world scrolled that far has no use for more).
-int Rounded(double value) {
-  const double r = round(value);
-  if (!(r > INT32_MIN)) return INT32_MIN;  // NaN too
-  if (r >= INT32_MAX) return INT32_MAX;
-  return static_cast<int>(r);
+// Rounded to the nearest int, halves away from zero (as round() does, without its call), held at
+// the int range (a world scrolled that far has no use for more).
+inline int Rounded(double value) {
+  if (!(value > INT32_MIN)) return INT32_MIN;  // NaN too
+  if (value >= INT32_MAX) return INT32_MAX;
+  return static_cast<int>(value < 0 ? value - 0.5 : value + 0.5);
 }
 
 }  // namespace
@@ -66,20 +65,16 @@ void ScrollOverlays(int dx, int dy) {
     layers.offsetX[z] = Rounded(layers.scrollX[z]);
     layers.offsetY[z] = Rounded(layers.scrollY[z]);
   }
-  const OverlayList& list = Overlays();
+  const std::vector<MvOverlay*>& order = Overlays().InOrder();
   // A pixel operation several overlays share (a global transform) moves once in this pass.
-  for (POSITION pos = list.GetHeadPosition(); pos;) {
-    OverlayPasses::SetTranslateOnce(*list.GetNext(pos), true);
-  }
-  for (POSITION pos = list.GetHeadPosition(); pos;) {
-    MvOverlay& o = *list.GetNext(pos);
+  for (std::size_t i = 0; i < order.size(); ++i) OverlayPasses::SetTranslateOnce(*order[i], true);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    MvOverlay& o = *order[i];
     const float factor = layers.factor[LayerOf(o.GetZPos())];
     OverlayPasses::Translate(o, fx * factor, fy * factor);
     o.ForceRedraw();
   }
-  for (POSITION pos = list.GetHeadPosition(); pos;) {
-    OverlayPasses::SetTranslateOnce(*list.GetNext(pos), false);
-  }
+  for (std::size_t i = 0; i < order.size(); ++i) OverlayPasses::SetTranslateOnce(*order[i], false);
 }
 
 }  // namespace VANTOR

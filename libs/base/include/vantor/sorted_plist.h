@@ -3,9 +3,12 @@
 // walks from the head and puts the new element in front of the first element it must precede:
 // the keys are compared in order and the first unequal one decides; with all keys equal the new
 // element goes behind every element with the same keys. Removal takes out the first occurrence.
+// The list also keeps its elements in one array (InOrder), for passes that walk it every frame;
+// change it through Insert and Remove only, which keep both in step.
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "vantor/mvlist.h"
 
@@ -21,10 +24,15 @@ class N_SORTED_PLIST : public LIST<T*> {
 
   // Inserts element at its sorted place; answers its position.
   POSITION Insert(T* element) {
-    for (POSITION pos = this->GetHeadPosition(); pos;) {
+    std::size_t index = 0;
+    for (POSITION pos = this->GetHeadPosition(); pos; ++index) {
       const POSITION at = pos;
-      if (Precedes(*element, *this->GetNext(pos))) return this->InsertBefore(at, element);
+      if (Precedes(*element, *this->GetNext(pos))) {
+        order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(index), element);
+        return this->InsertBefore(at, element);
+      }
     }
+    order_.push_back(element);
     return this->AddTail(element);
   }
 
@@ -33,8 +41,17 @@ class N_SORTED_PLIST : public LIST<T*> {
     const POSITION at = this->Find(element);
     if (!at) return false;
     this->RemoveAt(at);
+    for (auto it = order_.begin(); it != order_.end(); ++it) {
+      if (*it == element) {
+        order_.erase(it);
+        break;
+      }
+    }
     return true;
   }
+
+  // The elements in list order, in one array.
+  const std::vector<T*>& InOrder() const { return order_; }
 
  private:
   // a goes in front of b: the first key on which they differ puts it there.
@@ -49,4 +66,5 @@ class N_SORTED_PLIST : public LIST<T*> {
   }
 
   std::array<Key, N> keys_;
+  std::vector<T*> order_;
 };

@@ -189,6 +189,12 @@ class MvOverlay : public VTGOBJ, public MvSurface, public MvEvent {
   // The screen rectangles the overlay may be drawn in (at most max; false: none to draw).
   bool GetVisibleRects(RECT* out, unsigned int max, unsigned int* count) const;
 
+  // What the draw pass reads of every overlay in every frame comes first, near the object's start.
+  int redrawCount = 2;
+  bool initialized = false;
+  bool visible = true;
+  bool scrollingEnabled = true;
+  bool registered = false;
   int group;
   int worldX = 0;
   int worldY = 0;
@@ -199,17 +205,12 @@ class MvOverlay : public VTGOBJ, public MvSurface, public MvEvent {
   int surfaceHeight = 0;
   RECT subImage{0, 0, 1, 1};
   bool clipToPlayfield = false;
+  bool highlighted = false;
+  bool drawEnabled = true;
+  unsigned long highlightColour = 0;
   MvRegion clipRegion;
   MvTransformList localTransforms;
   MvLightingEffectList localEffects;
-  bool scrollingEnabled = true;
-  bool initialized = false;
-  bool highlighted = false;
-  bool drawEnabled = true;
-  bool registered = false;
-  unsigned long highlightColour = 0;
-  int redrawCount = 2;
-  bool visible = true;
   CString type;
 
  private:
