@@ -17,12 +17,20 @@ struct WrapSettings {
   bool scaleWrapping = true;
 };
 
-// Rounded to the nearest int, halves away from zero (as round() does, without its call), held at
-// the int range (a world scrolled that far has no use for more).
-inline int Rounded(double value) {
-  if (!(value > INT32_MIN)) return INT32_MIN;  // NaN too
-  if (value >= INT32_MAX) return INT32_MAX;
-  return static_cast<int>(value < 0 ? value - 0.5 : value + 0.5);
+// Rounded to the nearest int, halves away from zero (as round() does), held at the int range (a
+// world scrolled that far has no use for more); NaN gives the least int. Everything rounded here is
+// a float, so the truncated part and the rest are exact; written as selects, so that the layer
+// loop runs four layers at a time.
+inline int Rounded(float value) {
+  constexpr float kTop = 2147483648.0f;  // 2^31, the first float above the int range
+  const bool above = value >= kTop;
+  float v = value >= -kTop ? value : -kTop;
+  v = v < kTop ? v : 0.0f;
+  int i = static_cast<int>(v);
+  const float rest = v - static_cast<float>(i);
+  i += rest >= 0.5f ? 1 : 0;
+  i -= rest <= -0.5f ? 1 : 0;
+  return above ? INT32_MAX : i;
 }
 
 }  // namespace
@@ -34,9 +42,10 @@ void MvOverlay::OnTranslate(float dx, float dy) {
   const int ix = Rounded(dx);
   const int iy = Rounded(dy);
   if (ix == 0 && iy == 0) return;
-  localTransforms.Translate(ix, iy, false);
-  localEffects.Translate(ix, iy, false);
-  clipRegion.Move(ix, iy);
+  // An empty list or region has nothing to move (and a list marks itself changed on any add).
+  if (localTransforms.count != 0) localTransforms.Translate(ix, iy, false);
+  if (localEffects.count != 0) localEffects.Translate(ix, iy, false);
+  if (!clipRegion.IsEmpty()) clipRegion.Move(ix, iy);
   const int wrap = VANTOR::WrapWidth();
   if (wrap == -1) return;
   // A deeper layer moves less, so with scaling its world repeats sooner.
