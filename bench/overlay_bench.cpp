@@ -165,16 +165,14 @@ void MeasurePasses() {
   const long frameCalls = Calls(frame);
   std::printf("  (one memcpy of a 640x480x32 frame: %.1f us)\n",
               Seconds(frame, frameCalls) / static_cast<double>(frameCalls) * 1e6);
-  // What any pass over the list pays at least: the walk itself, touching no overlay.
-  const VANTOR::OverlayList& list = VANTOR::Overlays();
-  auto walk = [&list] {
+  // What any pass over the list pays at least: the walk of its order, reading of each overlay only
+  // the table pointer that its first virtual call needs.
+  auto walk = [] {
     std::uintptr_t n = 0;
-    for (POSITION pos = list.GetHeadPosition(); pos;) {
-      n += reinterpret_cast<std::uintptr_t>(list.GetNext(pos));
-    }
+    for (const MvOverlay* o : VANTOR::Overlays().InOrder()) n += *reinterpret_cast<const std::uintptr_t*>(o);
     gSink = gSink + n;
   };
-  std::printf("  (walking the overlay list alone: %.4f x memcpy of a frame)\n", 1 / Ratio(walk, Frame{}));
+  std::printf("  (walking the list, one read per overlay: %.4f x memcpy of a frame)\n", 1 / Ratio(walk, Frame{}));
   Report("draw-pass-500-unchanged", 1 / Ratio([] { VANTOR::DrawOverlays(false); }, Frame{}),
          "memcpy of a 640x480x32 frame", Goal::CostBelow, 0.02);
 
