@@ -197,14 +197,9 @@ void MvOverlay::SetScreenPos(int x, int y) {
     return;
   }
   const int wrap = VANTOR::WrapWidth();
-  if (wrap != -1) {
-    if (x > 0 && static_cast<long long>(x) + width > wrap) {
-      OnTranslate(static_cast<float>(-wrap), 0);
-      x -= wrap;
-    } else if (x < 0 && static_cast<long long>(x) + wrap < VANTOR::ScrXRes()) {
-      OnTranslate(static_cast<float>(wrap), 0);
-      x += wrap;
-    }
+  if (const int direction = wrap == -1 ? 0 : WrapDirection(x, width, wrap); direction != 0) {
+    OnTranslate(static_cast<float>(direction * wrap), 0);
+    x += direction * wrap;
   }
   worldX = ClampToInt(static_cast<long long>(x) - LayerOffsetX(zPos));
   worldY = ClampToInt(static_cast<long long>(y) - LayerOffsetY(zPos));
@@ -240,30 +235,25 @@ void MvOverlay::SetSubImage(const RECT& r) {
 
 // --- Depth, group, type
 
-void MvOverlay::SetZPos(int z) {
-  if (z < 0 || z > VANTOR::ScrZRes()) return;
+// A registered overlay changes a sort key by leaving the list and joining it again at its new place.
+void MvOverlay::SetSortKey(int& key, int value) {
   if (!IsRegistered()) {
     ForceRedraw();
-    zPos = z;
+    key = value;
     return;
   }
-  if (z == zPos) return;
+  if (value == key) return;
   UnregisterThis();
-  zPos = z;
+  key = value;
   RegisterThis();
 }
 
-void MvOverlay::SetGroup(int g) {
-  if (!IsRegistered()) {
-    ForceRedraw();
-    group = g;
-    return;
-  }
-  if (g == group) return;
-  UnregisterThis();
-  group = g;
-  RegisterThis();
+void MvOverlay::SetZPos(int z) {
+  if (z < 0 || z > VANTOR::ScrZRes()) return;
+  SetSortKey(zPos, z);
 }
+
+void MvOverlay::SetGroup(int g) { SetSortKey(group, g); }
 
 void MvOverlay::SetType(CString t) {
   if (!IsRegistered()) {

@@ -94,9 +94,9 @@ void ReadPixels(const MvOverlay& o, const CRect& r, MvPixel* out) {
 
 bool MvOverlay::Intersects(const CPoint& point) const {
   if (!IsVisible()) return false;
+  if (!ScreenRect().PtInRect(point)) return false;
   const int x = ScreenX();
   const int y = ScreenY();
-  if (point.x < x || point.x >= x + width || point.y < y || point.y >= y + height) return false;
   const bool keyed = HasColorKey();
   if (!keyed && !HasAlphaMask()) return true;  // opaque everywhere, wherever it may be drawn
   const int sx = subImage.left + point.x - x;
@@ -117,8 +117,7 @@ bool MvOverlay::IntersectsCursor(bool precise) {
   POINT cursor{};
   if (!VANTOR::GetCursorPos(&cursor)) return false;
   if (precise) return Intersects(CPoint(cursor));
-  return IsVisible() && cursor.x >= ScreenX() && cursor.x < ScreenX() + width && cursor.y >= ScreenY() &&
-         cursor.y < ScreenY() + height;
+  return IsVisible() && ScreenRect().PtInRect(cursor);
 }
 
 bool MvOverlay::Intersects(const MvOverlay* other, ISECT_INFO* info) const {

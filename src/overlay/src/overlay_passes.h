@@ -4,12 +4,22 @@
 
 #include <cstdint>
 
+#include "vantor/kernel.h"
 #include "vantor/overlay.h"
 
 // Positions are worked out in 64 bits and held at the int range: a world scrolled to the ends of
 // 32 bits moves nothing past them.
 inline int ClampToInt(long long value) {
   return value > INT32_MAX ? INT32_MAX : (value < INT32_MIN ? INT32_MIN : static_cast<int>(value));
+}
+
+// Which way a world repeating every wrap pixels moves an overlay at screen x: back (-1) once the
+// overlay passes the repeat's right end, on (+1) while it is left of the screen so far that the
+// screen's right part would be empty, else not at all (0).
+inline int WrapDirection(long long x, int width, int wrap) {
+  if (x > 0 && x + width > wrap) return -1;
+  if (x < 0 && x + wrap < VANTOR::ScrXRes()) return 1;
+  return 0;
 }
 
 struct OverlayPasses {

@@ -51,11 +51,8 @@ void MvOverlay::OnTranslate(float dx, float dy) {
   // A deeper layer moves less, so with scaling its world repeats sooner.
   const bool scaled = VANTOR::RoomState<WrapSettings>().scaleWrapping;
   const int w = scaled ? Rounded(wrap * VANTOR::Layers().factor[VANTOR::LayerOf(zPos)]) : wrap;
-  const long long x = ScreenX();
-  if (x > 0 && x + width > w) {
-    worldX = ClampToInt(static_cast<long long>(worldX) - w);
-  } else if (x < 0 && x + w < VANTOR::ScrXRes()) {
-    worldX = ClampToInt(static_cast<long long>(worldX) + w);
+  if (const int direction = WrapDirection(ScreenX(), width, w); direction != 0) {
+    worldX = ClampToInt(static_cast<long long>(worldX) + static_cast<long long>(direction) * w);
   }
 }
 

@@ -7,6 +7,7 @@
 // change it through Insert and Remove only, which keep both in step.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -41,12 +42,7 @@ class N_SORTED_PLIST : public LIST<T*> {
     const POSITION at = this->Find(element);
     if (!at) return false;
     this->RemoveAt(at);
-    for (auto it = order_.begin(); it != order_.end(); ++it) {
-      if (*it == element) {
-        order_.erase(it);
-        break;
-      }
-    }
+    order_.erase(std::find(order_.begin(), order_.end(), element));  // there, as the list has it
     return true;
   }
 

@@ -217,6 +217,7 @@ class MvOverlay : public VTGOBJ, public MvSurface, public MvEvent {
   friend struct OverlayPasses;
   bool MayDraw() const;
   void Announce(int code);
+  void SetSortKey(int& key, int value);
   // The source rectangle on the surface of a screen rectangle inside the overlay.
   RECT SourceOf(const RECT& screen) const;
   void DrawHighlightFrame() const;
