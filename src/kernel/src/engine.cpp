@@ -29,19 +29,20 @@ MvString ModuleDirectory(const KernelState& k) {
 // Remembers why the engine of type could not be made, for the abort report, and traces it. why
 // names the folder where it fits the sentence; otherwise the folder follows.
 void Failed(KernelState& k, std::uint32_t type, const MvString& why, bool namesFolder) {
-  const std::string folder = vt::NativePath(ModuleDirectory(k).c_str());
   k.engineLoadFailure.Format("The %s engine module RELEASE_%s %s", TypeName(type), ModuleName(type), why.c_str());
-  if (!namesFolder) k.engineLoadFailure += MvString(" (in ") + folder.c_str() + ")";
+  if (!namesFolder) {
+    k.engineLoadFailure += MvString(" (in ") + vt::NativePath(ModuleDirectory(k).c_str()).c_str() + ")";
+  }
   DebugTrace("WARNING: %s\n", k.engineLoadFailure.c_str());
 }
 
 // Loads the module of type; on failure nothing is kept, so the next call tries again.
 bool LoadModule(KernelState& k, std::uint32_t type) {
-  const MvString path = ModuleDirectory(k) + "RELEASE_" + ModuleName(type);
-  HMODULE module = LoadLibraryA(path);
+  const MvString directory = ModuleDirectory(k);
+  HMODULE module = LoadLibraryA(directory + "RELEASE_" + ModuleName(type));
   if (!module) {
-    const MvString why = MvString("cannot be loaded from ") + vt::NativePath(ModuleDirectory(k).c_str()).c_str() +
-                         ": " + vt::LastModuleError().c_str();
+    const MvString why = MvString("cannot be loaded from ") + vt::NativePath(directory.c_str()).c_str() + ": " +
+                         vt::LastModuleError().c_str();
     Failed(k, type, why, true);
     return false;
   }

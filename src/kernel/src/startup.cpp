@@ -145,9 +145,8 @@ void StartEngine() {
   bool started = InitializeEngine();
   if (!started && k.engineChoice == ENGINE_3D) {
     DebugTrace("%s", "*********** Failed to initialize 3D engine, defaulting to 2D *********\n");
-    ReleaseEngine();
     k.engineChoice = ENGINE_2D;
-    LoadEngine(ENGINE_2D, &k.pEngine);
+    LoadEngine(ENGINE_2D, &k.pEngine);  // releases the 3D engine first
     started = InitializeEngine();
     // The answer start-up stored came from the engine that failed.
     k.bSupportsGDIClipping = started && k.pEngine->SupportsFullScreenGDIClipping();
