@@ -184,18 +184,22 @@ bool PlaneSurface::SetAlpha(int percent) {
 // Pixels
 // ---------------------------------------------------------------------------------------------
 
+bool PlaneSurface::ReadableArea(const RECT* rect, RECT& area) const {
+  if (!Ready()) return false;
+  area = rect ? *rect : RECT{0, 0, width_, height_};
+  return !Empty(area) && area.left >= 0 && area.top >= 0 && area.right <= width_ && area.bottom <= height_;
+}
+
 bool PlaneSurface::GetPixels(const RECT* rect, MvPixel* out) {
-  if (!Ready() || !out) return false;
-  const RECT r = rect ? *rect : RECT{0, 0, width_, height_};
-  if (Empty(r) || r.left < 0 || r.top < 0 || r.right > width_ || r.bottom > height_) return false;
+  RECT r;
+  if (!out || !ReadableArea(rect, r)) return false;
   ReadPixels(View(), r, out);
   return true;
 }
 
 bool PlaneSurface::GetTransparency(const RECT* rect, std::uint8_t* out) {
-  if (!Ready() || !out) return false;
-  const RECT r = rect ? *rect : RECT{0, 0, width_, height_};
-  if (Empty(r) || r.left < 0 || r.top < 0 || r.right > width_ || r.bottom > height_) return false;
+  RECT r;
+  if (!out || !ReadableArea(rect, r)) return false;
   ReadTransparency(View(), r, out);
   return true;
 }

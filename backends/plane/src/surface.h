@@ -90,6 +90,9 @@ class PlaneSurface final : public ISURFACE {
   ~PlaneSurface() override;
   // Usable for drawing: has memory, was not discarded and the display mode has not changed since.
   bool Ready() const { return !lost_ && !pixels_.empty() && generation_ == display_->generation; }
+  // The area a pixel read asks for (null: the whole surface) when it has pixels to read and lies
+  // inside the surface.
+  bool ReadableArea(const RECT* rect, RECT& area) const;
   bool Allocate(int width, int height);  // black pixels; drops the mask
   void FillArea(const RECT& area, std::uint32_t raw);
   // BltTransform and BltEffect: a plain blit outside the operation's region, then perPixel for

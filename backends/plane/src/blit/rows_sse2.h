@@ -345,7 +345,8 @@ inline void Flags32From(int i, const std::uint8_t* s, const std::uint8_t* m, int
     StoreU(out + i, FlagBytes(_mm_packs_epi16(lo, hi), m ? m + i : nullptr, false, kf));
   }
   for (; i + 4 <= n; i += 4) {
-    const __m128i four = _mm_packs_epi32(isKey(i), isKey(i));
+    const __m128i keyed4 = isKey(i);
+    const __m128i four = _mm_packs_epi32(keyed4, keyed4);
     Store4Bytes(out + i, FlagBytes(_mm_packs_epi16(four, four), m ? m + i : nullptr, true, kf));
   }
 #endif
