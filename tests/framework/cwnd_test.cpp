@@ -258,6 +258,95 @@ TEST_F(CWndTest, CreateFailsForAnUnknownClass) {
   EXPECT_EQ(wnd.m_hWnd, nullptr);
 }
 
+// DeleteWhenIdle from a handler: what the deleted object's handlers saw, kept outside it.
+struct IdleDeleteLog {
+  bool deleted = false;
+  bool deletedRightAfterTheCall = false;
+  std::vector<bool> deletedBackInAnOuterCall;  // innermost first
+};
+
+// A heap window whose kAppMessage handler sends itself wParam nested kAppMessages; the innermost
+// hands victim (itself unless set) to DeleteWhenIdle. With inPostNcDestroy, PostNcDestroy does.
+class IdleDeletedWnd : public BaseWnd {
+ public:
+  IdleDeletedWnd(IdleDeleteLog& log, bool inPostNcDestroy) : log_(log), inPostNcDestroy_(inPostNcDestroy) {}
+  ~IdleDeletedWnd() override { log_.deleted = true; }
+  IdleDeletedWnd* victim = nullptr;
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != kAppMessage) return BaseWnd::WindowProc(message, wParam, lParam);
+    if (wParam == 0) {
+      HandOver(victim ? victim : this);
+      return 0;
+    }
+    IdleDeleteLog& log = victim ? victim->log_ : log_;  // this object may be gone after the call
+    SendMessageA(m_hWnd, kAppMessage, wParam - 1, 0);
+    log.deletedBackInAnOuterCall.push_back(log.deleted);
+    return 0;
+  }
+  void PostNcDestroy() override {
+    BaseWnd::PostNcDestroy();
+    if (inPostNcDestroy_) HandOver(this);
+  }
+
+ private:
+  static void HandOver(IdleDeletedWnd* wnd) {
+    IdleDeleteLog& log = wnd->log_;
+    CWnd::DeleteWhenIdle(wnd);
+    log.deletedRightAfterTheCall = log.deleted;
+  }
+  IdleDeleteLog& log_;
+  bool inPostNcDestroy_;
+};
+
+struct IdleDeleteCase {
+  const char* name;
+  WPARAM nesting;  // calls of the handler around the one that hands the object over
+  bool byAnotherWindow;
+};
+
+class IdleDelete : public CWndTest, public ::testing::WithParamInterface<IdleDeleteCase> {};
+
+// The object lives until the outermost of its own handlers returns; another window's handler
+// deletes it at once.
+TEST_P(IdleDelete, WaitsForTheObjectsOwnHandlers) {
+  const IdleDeleteCase& c = GetParam();
+  IdleDeleteLog log;
+  IdleDeleteLog otherLog;
+  auto* wnd = new IdleDeletedWnd(log, false);
+  ASSERT_TRUE(Create(*wnd));
+  IdleDeletedWnd other(otherLog, false);
+  if (c.byAnotherWindow) {
+    ASSERT_TRUE(Create(other));
+    other.victim = wnd;
+  }
+  SendMessageA(c.byAnotherWindow ? other.m_hWnd : wnd->m_hWnd, kAppMessage, c.nesting, 0);
+  EXPECT_EQ(log.deletedRightAfterTheCall, c.byAnotherWindow);
+  EXPECT_EQ(log.deletedBackInAnOuterCall, std::vector<bool>(c.nesting, c.byAnotherWindow));
+  EXPECT_TRUE(log.deleted);
+  EXPECT_FALSE(otherLog.deleted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Callers, IdleDelete,
+                         ::testing::Values(IdleDeleteCase{"ItsOwnHandler", 0, false},
+                                           IdleDeleteCase{"ANestedCallOfItsOwn", 1, false},
+                                           IdleDeleteCase{"TwoNestedCallsOfItsOwn", 2, false},
+                                           IdleDeleteCase{"AnotherWindowsHandler", 0, true},
+                                           IdleDeleteCase{"ANestedCallOfAnotherWindow", 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// PostNcDestroy still runs inside the WM_NCDESTROY call, so the object outlives it.
+TEST_F(CWndTest, DeleteWhenIdleFromPostNcDestroyWaitsForTheCallToEnd) {
+  IdleDeleteLog log;
+  auto* wnd = new IdleDeletedWnd(log, true);
+  ASSERT_TRUE(Create(*wnd));
+  HWND hwnd = wnd->m_hWnd;
+  ASSERT_TRUE(DestroyWindow(hwnd));
+  EXPECT_FALSE(log.deletedRightAfterTheCall);
+  EXPECT_TRUE(log.deleted);
+  EXPECT_FALSE(IsWindow(hwnd));
+}
+
 // The quit rule: the application's main window going away posts WM_QUIT, however it goes.
 enum class Ending { DestroyWindow, CloseMessage, DeleteObject };
 

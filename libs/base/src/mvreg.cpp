@@ -11,6 +11,12 @@ std::string JoinPath(const std::string& parent, const char* subkey) {
   return parent + "\\" + sub;
 }
 
+// True for ERROR_SUCCESS; any other answer of the registry becomes the last error.
+bool Succeeded(LONG result) {
+  if (result != ERROR_SUCCESS) SetLastError(static_cast<DWORD>(result));
+  return result == ERROR_SUCCESS;
+}
+
 // An open key, closed when it goes out of scope. A key that cannot be opened or made leaves the
 // registry's answer as the last error.
 class OpenKey {
@@ -27,10 +33,7 @@ class OpenKey {
     } else {
       result = RegOpenKeyExA(root, path.c_str(), 0, access == Read ? KEY_READ : KEY_ALL_ACCESS, &key_);
     }
-    if (result != ERROR_SUCCESS) {
-      key_ = nullptr;
-      SetLastError(static_cast<DWORD>(result));
-    }
+    if (!Succeeded(result)) key_ = nullptr;
   }
   ~OpenKey() {
     if (key_) RegCloseKey(key_);
@@ -65,9 +68,7 @@ bool WriteValue(HKEY root, const std::string& path, const char* name, DWORD type
                 DWORD size) {
   OpenKey key(root, path, OpenKey::Create);
   if (!key) return false;
-  const LONG result = RegSetValueExA(key.get(), name, 0, type, static_cast<const BYTE*>(data), size);
-  if (result != ERROR_SUCCESS) SetLastError(static_cast<DWORD>(result));
-  return result == ERROR_SUCCESS;
+  return Succeeded(RegSetValueExA(key.get(), name, 0, type, static_cast<const BYTE*>(data), size));
 }
 
 }  // namespace
@@ -164,7 +165,5 @@ bool MvReg::Delete(const char* name) {
   OpenKey key(root_, path_, OpenKey::Write);
   if (!key) return false;
   const LONG result = RegDeleteValueA(key.get(), name);
-  if (result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND) return true;
-  SetLastError(static_cast<DWORD>(result));
-  return false;
+  return result == ERROR_FILE_NOT_FOUND || Succeeded(result);  // no such value: nothing to delete
 }

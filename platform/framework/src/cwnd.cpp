@@ -141,17 +141,47 @@ LRESULT ForwardForeign(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return proc(hwnd, message, wParam, lParam);
 }
 
-// How many calls of its WindowProc each window object is inside, and the objects to delete once
-// they are inside none.
-std::unordered_map<CWnd*, int>& HandlersRunning() {
-  static auto* const running = new std::unordered_map<CWnd*, int>;
-  return *running;
-}
-
+// Objects DeleteWhenIdle was given while a handler of theirs ran: deleted once none runs.
 std::unordered_set<CWnd*>& PendingDeletes() {
   static auto* const pending = new std::unordered_set<CWnd*>;
   return *pending;
 }
+
+// Objects an exception left inside a handler: that call never returned, so they count as running
+// from then on and DeleteWhenIdle never deletes them.
+std::unordered_set<const CWnd*>& Abandoned() {
+  static auto* const abandoned = new std::unordered_set<const CWnd*>;
+  return *abandoned;
+}
+
+// A call of FrameworkWndProc under way and the object it runs for, linked to the call it
+// interrupted. A link on the stack per nesting tells DeleteWhenIdle which objects to spare,
+// without touching the heap for each message.
+class RunningCall {
+ public:
+  explicit RunningCall(const CWnd* wnd) : wnd_(wnd), outer_(innermost_) { innermost_ = this; }
+  ~RunningCall() {
+    innermost_ = outer_;
+    if (!returned_) Abandoned().insert(wnd_);
+  }
+  RunningCall(const RunningCall&) = delete;
+  RunningCall& operator=(const RunningCall&) = delete;
+
+  void Returned() { returned_ = true; }
+
+  static bool Runs(const CWnd* wnd) {
+    for (const RunningCall* call = innermost_; call; call = call->outer_) {
+      if (call->wnd_ == wnd) return true;
+    }
+    return Abandoned().contains(wnd);
+  }
+
+ private:
+  static inline const RunningCall* innermost_ = nullptr;
+  const CWnd* const wnd_;  // only compared: a handler may have deleted the object
+  const RunningCall* const outer_;
+  bool returned_ = false;
+};
 
 // After WM_NCDESTROY: the object lets go of its window; the main window's end posts WM_QUIT.
 void FinishDestroy(CWnd* wnd) {
@@ -197,19 +227,23 @@ LRESULT FrameworkWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
   }
   if (!wnd) return ForwardForeign(hwnd, message, wParam, lParam);
   LRESULT result;
-  ++HandlersRunning()[wnd];
   {
-    CurrentMessageScope scope(hwnd, message, wParam, lParam);
-    result = wnd->WindowProc(message, wParam, lParam);
+    // The object counts as running until FinishDestroy is done (DeleteWhenIdle from PostNcDestroy
+    // waits for this call); the message is current only while WindowProc runs.
+    RunningCall running(wnd);
+    {
+      CurrentMessageScope scope(hwnd, message, wParam, lParam);
+      result = wnd->WindowProc(message, wParam, lParam);
+    }
+    // A handler may have deleted the object (its destructor unbinds it): only the pointer's value
+    // is used until it is known to be alive.
+    const bool bound = CWnd::FromHandlePermanent(hwnd) == wnd;
+    if (message == WM_NCDESTROY && bound) FinishDestroy(wnd);
+    running.Returned();
   }
-  // A handler may have deleted the object (its destructor unbinds it): only the pointer's value
-  // is used until it is known to be alive.
-  const bool bound = CWnd::FromHandlePermanent(hwnd) == wnd;
-  if (message == WM_NCDESTROY && bound) FinishDestroy(wnd);
-  const auto running = HandlersRunning().find(wnd);
-  if (running != HandlersRunning().end() && --running->second == 0) {
-    HandlersRunning().erase(running);
-    if (PendingDeletes().erase(wnd) != 0) delete wnd;
+  if (PendingDeletes().contains(wnd) && !RunningCall::Runs(wnd)) {
+    PendingDeletes().erase(wnd);
+    delete wnd;
   }
   return result;
 }
@@ -483,7 +517,7 @@ void CWnd::PostNcDestroy() {}
 
 void CWnd::DeleteWhenIdle(CWnd* wnd) {
   if (!wnd) return;
-  if (vt::fw::HandlersRunning().contains(wnd)) {
+  if (vt::fw::RunningCall::Runs(wnd)) {
     vt::fw::PendingDeletes().insert(wnd);
   } else {
     delete wnd;

@@ -77,6 +77,22 @@ DWORD CopyPathOut(const std::string& text, DWORD size, LPSTR buffer) {
   return static_cast<DWORD>(text.size());
 }
 
+RegularFile OpenRegular(const std::string& nativePath, int flags) {
+  RegularFile file;
+  const int fd = ::open(nativePath.c_str(), flags | O_NONBLOCK | O_NOCTTY, 0666);
+  if (fd < 0) {
+    file.openError = errno;
+    return file;
+  }
+  if (::fstat(fd, &file.info) != 0) file.statError = errno;
+  if (file.statError == 0 && S_ISREG(file.info.st_mode)) {
+    file.fd = fd;
+  } else {
+    ::close(fd);
+  }
+  return file;
+}
+
 std::string ExecutableDirectory() {
   std::string path = ExecutablePath();
   const std::size_t slash = path.rfind('/');
@@ -137,17 +153,13 @@ std::FILE* OpenFile(const char* path, const char* mode) {
     errno = EINVAL;
     return nullptr;
   }
-  // Without O_NONBLOCK, opening a FIFO waits for its other end, perhaps for ever. Links are
-  // followed, as fopen follows them.
-  const int fd = ::open(NativePath(path).c_str(), flags | O_NONBLOCK | O_NOCTTY, 0666);
-  if (fd < 0) return nullptr;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    ::close(fd);
-    errno = error;
+  // Links are followed, as fopen follows them.
+  const system::RegularFile opened = system::OpenRegular(NativePath(path), flags);
+  if (opened.fd < 0) {
+    errno = opened.openError != 0 ? opened.openError : S_ISDIR(opened.info.st_mode) ? EISDIR : EINVAL;
     return nullptr;
   }
+  const int fd = opened.fd;
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::FILE* file = ::fdopen(fd, mode);
   if (file == nullptr) {

@@ -151,21 +151,19 @@ HiveRead ReadHive(const std::string& path) {
     read.damaged = true;
     read.problem = std::move(problem);
   };
-  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    if (errno != ENOENT && errno != ENOTDIR) {
-      damage(Reason(errno));
+  const system::RegularFile file = system::OpenRegular(path, O_RDONLY | O_CLOEXEC);
+  if (file.openError != 0) {
+    if (file.openError != ENOENT && file.openError != ENOTDIR) {
+      damage(Reason(file.openError));
       read.stamp = StampOf(path);
     }
     return read;
   }
-  struct stat info {};
+  const struct stat& info = file.info;
   std::string text;
-  const bool known = ::fstat(fd, &info) == 0;
-  if (known) read.stamp = StampOf(info);
-  if (!known) {
-    damage(Reason(errno));
+  if (file.statError == 0) read.stamp = StampOf(info);
+  if (file.statError != 0) {
+    damage(Reason(file.statError));
   } else if (!S_ISREG(info.st_mode)) {
     damage("not a regular file");
   } else if (static_cast<unsigned long long>(info.st_size) > kMaxHiveBytes) {
@@ -174,7 +172,7 @@ HiveRead ReadHive(const std::string& path) {
     text.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) damage(Reason(errno));
       if (n <= 0) break;
@@ -182,7 +180,7 @@ HiveRead ReadHive(const std::string& path) {
       if (text.size() > kMaxHiveBytes) break;  // it grew while being read; Parse refuses it
     }
   }
-  ::close(fd);
+  if (file.fd >= 0) ::close(file.fd);
   if (read.damaged) return read;
   ParseResult parsed = Parse(text);
   read.root = std::move(parsed.root);

@@ -1,6 +1,9 @@
 // Helpers shared by the registry, files, modules, resources and processes: error codes from errno,
-// handle values, Win32-style string copies, and the module lookups the resource code needs.
+// handle values, Win32-style string copies, opening a regular file without waiting on it, and the
+// module lookups the resource code needs.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <string>
@@ -46,6 +49,17 @@ inline bool LessNoCase(std::string_view a, std::string_view b) {
   }
   return a.size() < b.size();
 }
+
+// A file opened with O_NONBLOCK, so that a FIFO never waits for its other end, and O_NOCTTY; only
+// a regular file stays open. The errors tell the open from the fstat, as their callers answer them
+// apart.
+struct RegularFile {
+  int fd = -1;          // the regular file, else -1 and nothing stays open
+  int openError = 0;    // errno when the open failed
+  int statError = 0;    // errno when the fstat failed
+  struct stat info {};  // what fstat found, once it worked
+};
+RegularFile OpenRegular(const std::string& nativePath, int flags);
 
 // The folder of the running program, without a trailing '/'.
 std::string ExecutableDirectory();
