@@ -1,12 +1,11 @@
 // The TGA decoder: header, colour map, then the pixel values, plain or in run-length packets.
 #include "tga_decoder.h"
 
+#include "byte_order.h"
 #include "vantor/rgb_image.h"
 
 namespace vt::imaging {
 namespace {
-
-std::uint32_t Le16(const std::uint8_t* p) { return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8); }
 
 std::uint32_t Expand5(std::uint32_t v) { return (v << 3) | (v >> 2); }
 
