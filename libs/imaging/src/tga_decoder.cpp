@@ -52,7 +52,7 @@ bool Pixel(const Layout& l, const std::uint8_t* p, std::uint32_t& colour) {
   }
 }
 
-bool ReadLayout(const std::uint8_t* d, std::size_t size, std::size_t& at, Layout& l, TgaImage& out) {
+bool ReadLayout(const std::uint8_t* d, std::size_t size, std::size_t& at, Layout& l, DecodedImage& out) {
   if (size < 18) return false;
   const unsigned mapType = d[1], type = d[2], mapLength = Le16(d + 5), mapDepth = d[7];
   l.kind = type & 7;
@@ -93,11 +93,11 @@ bool ReadLayout(const std::uint8_t* d, std::size_t size, std::size_t& at, Layout
 
 }  // namespace
 
-bool DecodeTga(const std::uint8_t* data, std::size_t size, TgaImage& out) {
+bool DecodeTga(const std::uint8_t* data, std::size_t size, DecodedImage& out) {
   if (!data) return false;
   Layout l;
   std::size_t at = 0;
-  out = TgaImage{};
+  out = DecodedImage{};
   if (!ReadLayout(data, size, at, l, out)) return false;
   const std::size_t w = static_cast<std::size_t>(out.width), h = static_cast<std::size_t>(out.height);
   const std::size_t total = w * h;
