@@ -13,17 +13,14 @@
 #include <vector>
 
 #include "hive_format.h"
+#include "system_internal.h"
 
 namespace {
 
 using vt::registry_detail::Key;
 using vt::registry_detail::kMaxDepth;
 using vt::registry_detail::kMaxHiveBytes;
-
-std::string Lowered(std::string name) {
-  for (char& c : name) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  return name;
-}
+using vt::system::LessNoCase;
 
 // Every key within the depth bound, its subkeys strictly in order and its values of distinct names
 // (the reader sorts subkeys and merges namesakes).
@@ -33,16 +30,15 @@ bool Sound(const Key& root) {
     const auto [key, depth] = pending.back();
     pending.pop_back();
     if (depth > kMaxDepth) return false;
-    std::set<std::string> valueNames;
+    std::set<std::string_view, decltype(&LessNoCase)> valueNames(&LessNoCase);
     for (const vt::registry_detail::Value& value : key->values) {
-      if (!valueNames.insert(Lowered(value.name)).second) return false;
+      if (!valueNames.insert(value.name).second) return false;
     }
     for (std::size_t i = 0; i < key->subkeys.size(); ++i) {
       const Key& subkey = key->subkeys[i];
       if (subkey.name.empty()) return false;
-      // Lower-cased, the names rise; the standard compares chars as unsigned char, as the
-      // reader's order does.
-      if (i > 0 && !(Lowered(key->subkeys[i - 1].name) < Lowered(subkey.name))) return false;
+      // Lower-cased, the names rise (chars compared as unsigned char).
+      if (i > 0 && !LessNoCase(key->subkeys[i - 1].name, subkey.name)) return false;
       pending.emplace_back(&subkey, depth + 1);
     }
   }

@@ -12,6 +12,14 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
+def write_seeds(fuzzer, seeds):
+    folder = os.path.join(HERE, "corpus", fuzzer)
+    os.makedirs(folder, exist_ok=True)
+    for name, data in seeds.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+
+
 def png(width, height, colour_type, rows, extra_chunks=()):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
@@ -50,11 +58,6 @@ def gif_2x1(transparent):
     ext = b"\x21\xf9\x04\x01\x00\x00\x01\x00" if transparent else b""
     return (b"GIF89a" + struct.pack("<HHBBB", 2, 1, 0x80, 0, 0) + b"\xff\x00\x00\x00\x00\xff" + ext +
             b"\x2c" + struct.pack("<HHHHB", 0, 0, 2, 1, 0) + b"\x02\x02\x44\x0a\x00\x3b")
-
-
-def tga(width, height):
-    head = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, width, height, 24, 0)
-    return head + b"\x10\x80\xf0" * (width * height)
 
 
 def jpeg_head():
@@ -169,7 +172,7 @@ SEEDS = {
     "core_2x1.bmp": bmp_core(2, 1),
     "two_2x1.gif": gif_2x1(False),
     "keyed_2x1.gif": gif_2x1(True),
-    "rgb_2x1.tga": tga(2, 1) + b"\0",  # odd size: offered to the fuzzers as a TGA
+    "rgb_2x1.tga": tga_any(2, 2, 1, 24, b"\x10\x80\xf0" * 2, 0),
     "frame_8x8.jpg": jpeg_head(),
     "halves_16x8.jpg": JPEG_16X8,
     "adobe_cmyk_16x16.jpg": JPEG_ADOBE_CMYK,
@@ -191,11 +194,7 @@ SEEDS.update(png_cuts())
 SEEDS.update(CLAIMS)
 
 for fuzzer in ("image_load", "image_dimensions"):
-    folder = os.path.join(HERE, "corpus", fuzzer)
-    os.makedirs(folder, exist_ok=True)
-    for name, data in SEEDS.items():
-        with open(os.path.join(folder, name), "wb") as f:
-            f.write(data)
+    write_seeds(fuzzer, SEEDS)
 
 
 # --- Hives ---------------------------------------------------------------------------------------
@@ -284,8 +283,4 @@ HIVE_SEEDS = {
     + b"".join(b'key "k%05d"\n' % i for i in reversed(range(10000))) + b"end\n",
 }
 
-folder = os.path.join(HERE, "corpus", "hive")
-os.makedirs(folder, exist_ok=True)
-for name, data in HIVE_SEEDS.items():
-    with open(os.path.join(folder, name), "wb") as f:
-        f.write(data)
+write_seeds("hive", HIVE_SEEDS)

@@ -3,15 +3,9 @@
 
 #include <algorithm>
 
+#include "byte_order.h"
+
 namespace vt::imaging {
-namespace {
-
-std::uint32_t Le32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-         (std::uint32_t{p[3]} << 24);
-}
-
-}  // namespace
 
 bool BmpRunsComplete(const std::uint8_t* data, std::size_t size) {
   if (!data || size < 34) return false;

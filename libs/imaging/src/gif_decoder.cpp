@@ -172,7 +172,7 @@ int PictureRow(int stored, int height, bool interlaced) {
 
 }  // namespace
 
-bool DecodeGifFirstFrame(const std::uint8_t* data, std::size_t size, GifFrame& out) {
+bool DecodeGifFirstFrame(const std::uint8_t* data, std::size_t size, DecodedImage& out) {
   Reader in(data, size);
   in.Skip(10);  // signature, version and the screen size, which the frame does not need
   const int screenFlags = in.Byte();

@@ -5,19 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+
+#include "decoded_image.h"
 
 namespace vt::imaging {
 
-struct GifFrame {
-  int width = 0;
-  int height = 0;
-  bool hasAlpha = false;  // the frame names a transparent colour
-  std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, transparent pixels 0
-};
-
+// The first frame at its own size; hasAlpha when it names a transparent colour, whose pixels are 0.
 // False for anything but a whole, sound first frame of at most kMaxImageSide on each side, in a
 // file that goes on to its trailer.
-bool DecodeGifFirstFrame(const std::uint8_t* data, std::size_t size, GifFrame& out);
+bool DecodeGifFirstFrame(const std::uint8_t* data, std::size_t size, DecodedImage& out);
 
 }  // namespace vt::imaging

@@ -5,15 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "byte_order.h"
+#include "tga_decoder.h"
 #include "vantor/rgb_image.h"
 
 namespace vt::imaging {
 namespace {
-
-std::uint32_t Be16(const std::uint8_t* p) { return (std::uint32_t{p[0]} << 8) | p[1]; }
-std::uint32_t Le16(const std::uint8_t* p) { return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8); }
-std::uint32_t Be32(const std::uint8_t* p) { return (Be16(p) << 16) | Be16(p + 2); }
-std::uint32_t Le32(const std::uint8_t* p) { return Le16(p) | (Le16(p + 2) << 16); }
 
 bool Starts(const std::uint8_t* data, std::size_t size, const char* magic, std::size_t n) {
   return size >= n && std::memcmp(data, magic, n) == 0;
@@ -188,37 +185,17 @@ bool ReadJpeg(const std::uint8_t* d, std::size_t size, std::size_t fileSize, Ima
   return false;
 }
 
-bool TgaColourDepth(unsigned bits) { return bits == 15 || bits == 16 || bits == 24 || bits == 32; }
-
+// The decoder's own layout rules, then the file must hold what the layout claims.
 bool ReadTga(const std::uint8_t* d, std::size_t size, std::size_t fileSize, ImageHeader& out) {
-  if (size < 18) return false;
-  const unsigned mapType = d[1], type = d[2], mapLength = Le16(d + 5), mapDepth = d[7], depth = d[16];
-  const unsigned kind = type & 7;  // 1 colour-mapped, 2 true colour, 3 grey; 8 added: run-length encoded
-  if (mapType > 1 || (type != kind && type != kind + 8) || (d[17] & 0xC0) != 0)
-    return false;  // no interleaving
-  if (mapType == 1 && !TgaColourDepth(mapDepth)) return false;
-  switch (kind) {
-    case 1:
-      if (mapType != 1 || mapLength == 0 || (depth != 8 && depth != 16)) return false;
-      break;
-    case 2:
-      if (!TgaColourDepth(depth)) return false;
-      break;
-    case 3:
-      if (depth != 8 && depth != 16) return false;
-      break;
-    default:
-      return false;
-  }
-  if (!SetSize(Le16(d + 12), Le16(d + 14), out)) return false;
-  const unsigned long long dataAt = 18ULL + d[0] + (mapType == 1 ? mapLength * ((mapDepth + 7) / 8ULL) : 0);
-  if (dataAt > fileSize) return false;
+  TgaLayout l;
+  if (!ReadTgaLayout(d, size, l) || l.dataAt > fileSize) return false;
+  out.width = l.width;
+  out.height = l.height;
   const unsigned long long pixels =
       static_cast<unsigned long long>(out.width) * static_cast<unsigned long long>(out.height);
-  const unsigned bytesPerPixel = (depth + 7) / 8;
-  if (type == kind) return dataAt + pixels * bytesPerPixel <= fileSize;
+  if (!l.runs) return l.dataAt + pixels * l.bytesPerPixel <= fileSize;
   // A run packet is a count byte and one pixel value for at most 128 pixels.
-  return pixels <= 128 * ((fileSize - dataAt) / (1 + bytesPerPixel));
+  return pixels <= 128 * ((fileSize - l.dataAt) / (1 + l.bytesPerPixel));
 }
 
 }  // namespace

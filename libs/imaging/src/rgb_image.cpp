@@ -79,26 +79,14 @@ bool DecodeBmp(const void* data, std::size_t size, const ImageHeader& header,
   return ok;
 }
 
-bool DecodeGif(const std::uint8_t* data, std::size_t size, const ImageHeader& header,
+// GIF and TGA, through the library's own decoders; the picture must have the header's size.
+bool DecodeOwn(bool (*decode)(const std::uint8_t*, std::size_t, vt::imaging::DecodedImage&),
+               const std::uint8_t* data, std::size_t size, const ImageHeader& header,
                std::vector<std::uint32_t>& pixels, bool& hasAlpha) {
-  vt::imaging::GifFrame frame;
-  if (!vt::imaging::DecodeGifFirstFrame(data, size, frame) || frame.width != header.width ||
-      frame.height != header.height) {
-    return false;
-  }
-  pixels = std::move(frame.pixels);
-  hasAlpha = frame.hasAlpha;
-  return true;
-}
-
-bool DecodeTga(const std::uint8_t* data, std::size_t size, const ImageHeader& header,
-               std::vector<std::uint32_t>& pixels, bool& hasAlpha) {
-  vt::imaging::TgaImage tga;
-  if (!vt::imaging::DecodeTga(data, size, tga) || tga.width != header.width || tga.height != header.height) {
-    return false;
-  }
-  pixels = std::move(tga.pixels);
-  hasAlpha = tga.hasAlpha;
+  vt::imaging::DecodedImage image;
+  if (!decode(data, size, image) || image.width != header.width || image.height != header.height) return false;
+  pixels = std::move(image.pixels);
+  hasAlpha = image.hasAlpha;
   return true;
 }
 
@@ -121,10 +109,10 @@ MvRGBImage MvRGBImage::FromMemory(const void* data, std::size_t size, const char
       ok = vt::imaging::DecodeJpeg(bytes, size, header.width, header.height, body->pixels, report);
       break;
     case ImageFormat::Gif:
-      ok = DecodeGif(bytes, size, header, body->pixels, body->hasAlpha);
+      ok = DecodeOwn(vt::imaging::DecodeGifFirstFrame, bytes, size, header, body->pixels, body->hasAlpha);
       break;
     case ImageFormat::Tga:
-      ok = DecodeTga(bytes, size, header, body->pixels, body->hasAlpha);
+      ok = DecodeOwn(vt::imaging::DecodeTga, bytes, size, header, body->pixels, body->hasAlpha);
       break;
     case ImageFormat::Bmp:
       ok = vt::imaging::BmpRunsComplete(bytes, size) &&

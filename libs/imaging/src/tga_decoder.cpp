@@ -1,12 +1,13 @@
 // The TGA decoder: header, colour map, then the pixel values, plain or in run-length packets.
 #include "tga_decoder.h"
 
+#include "byte_order.h"
 #include "vantor/rgb_image.h"
 
 namespace vt::imaging {
 namespace {
 
-std::uint32_t Le16(const std::uint8_t* p) { return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8); }
+bool ColourDepth(unsigned bits) { return bits == 15 || bits == 16 || bits == 24 || bits == 32; }
 
 std::uint32_t Expand5(std::uint32_t v) { return (v << 3) | (v >> 2); }
 
@@ -21,25 +22,14 @@ std::uint32_t Colour(const std::uint8_t* p, unsigned bits, bool alphaBit) {
   return alpha | (Expand5((v >> 10) & 31) << 16) | (Expand5((v >> 5) & 31) << 8) | Expand5(v & 31);
 }
 
-struct Layout {
-  unsigned kind = 0;  // 1 colour-mapped, 2 true colour, 3 grey
-  bool runs = false;
-  unsigned depth = 0;
-  unsigned bytesPerPixel = 0;
-  bool alphaBit = false;  // the descriptor names at least one alpha bit
-  bool rightToLeft = false;
-  bool topDown = false;
-  unsigned mapFirst = 0;
-  std::vector<std::uint32_t> map;
-};
-
 // Turns one stored pixel value into a colour; false for an index outside the map.
-bool Pixel(const Layout& l, const std::uint8_t* p, std::uint32_t& colour) {
+bool Pixel(const TgaLayout& l, const std::vector<std::uint32_t>& map, const std::uint8_t* p,
+           std::uint32_t& colour) {
   switch (l.kind) {
     case 1: {
       const std::uint32_t index = l.depth == 8 ? p[0] : Le16(p);
-      if (index < l.mapFirst || index - l.mapFirst >= l.map.size()) return false;
-      colour = l.map[index - l.mapFirst];
+      if (index < l.mapFirst || index - l.mapFirst >= map.size()) return false;
+      colour = map[index - l.mapFirst];
       return true;
     }
     case 2:
@@ -53,53 +43,57 @@ bool Pixel(const Layout& l, const std::uint8_t* p, std::uint32_t& colour) {
   }
 }
 
-bool ReadLayout(const std::uint8_t* d, std::size_t size, std::size_t& at, Layout& l, TgaImage& out) {
+}  // namespace
+
+bool ReadTgaLayout(const std::uint8_t* d, std::size_t size, TgaLayout& out) {
   if (size < 18) return false;
-  const unsigned mapType = d[1], type = d[2], mapLength = Le16(d + 5), mapDepth = d[7];
-  l.kind = type & 7;
-  l.runs = type > 8;
-  l.depth = d[16];
-  l.bytesPerPixel = (l.depth + 7) / 8;
-  l.alphaBit = (d[17] & 15) != 0;
-  l.rightToLeft = (d[17] & 0x10) != 0;
-  l.topDown = (d[17] & 0x20) != 0;
-  l.mapFirst = Le16(d + 3);
+  const unsigned mapType = d[1], type = d[2];
+  out.kind = type & 7;  // 8 added: run-length encoded
+  out.runs = type > 8;
+  out.depth = d[16];
+  out.bytesPerPixel = (out.depth + 7) / 8;
+  out.alphaBit = (d[17] & 15) != 0;
+  out.rightToLeft = (d[17] & 0x10) != 0;
+  out.topDown = (d[17] & 0x20) != 0;
+  out.hasMap = mapType == 1;
+  out.mapFirst = Le16(d + 3);
+  out.mapLength = Le16(d + 5);
+  out.mapDepth = d[7];
   out.width = static_cast<int>(Le16(d + 12));
   out.height = static_cast<int>(Le16(d + 14));
-  const auto colourDepth = [](unsigned bits) { return bits == 15 || bits == 16 || bits == 24 || bits == 32; };
-  const bool known = (l.kind == 1 && mapType == 1 && mapLength > 0 && (l.depth == 8 || l.depth == 16)) ||
-                     (l.kind == 2 && colourDepth(l.depth)) ||
-                     (l.kind == 3 && (l.depth == 8 || l.depth == 16));
-  if (!known || (type != l.kind && type != l.kind + 8) || mapType > 1 ||
-      (mapType == 1 && !colourDepth(mapDepth)) || (d[17] & 0xC0) != 0 || out.width < 1 || out.height < 1 ||
+  const bool indexOrGrey = out.depth == 8 || out.depth == 16;
+  const bool known = (out.kind == 1 && out.hasMap && out.mapLength > 0 && indexOrGrey) ||
+                     (out.kind == 2 && ColourDepth(out.depth)) || (out.kind == 3 && indexOrGrey);
+  // The descriptor's top bits ask for interleaved rows.
+  if (!known || (type != out.kind && type != out.kind + 8) || mapType > 1 ||
+      (out.hasMap && !ColourDepth(out.mapDepth)) || (d[17] & 0xC0) != 0 || out.width < 1 || out.height < 1 ||
       out.width > kMaxImageSide || out.height > kMaxImageSide) {
     return false;
   }
-  at = 18 + std::size_t{d[0]};
-  if (mapType == 1) {
-    const std::size_t entryBytes = (mapDepth + 7) / 8;
-    if (at > size || mapLength * entryBytes > size - at) return false;
-    if (l.kind == 1) {  // other kinds may carry a map they do not use
-      l.map.reserve(mapLength);
-      for (unsigned i = 0; i < mapLength; ++i)
-        l.map.push_back(Colour(d + at + i * entryBytes, mapDepth, l.alphaBit));
-    }
-    at += mapLength * entryBytes;
-  }
-  out.hasAlpha = (l.kind == 1 && (mapDepth == 32 || (mapDepth == 16 && l.alphaBit))) ||
-                 (l.kind == 2 && (l.depth == 32 || (l.depth == 16 && l.alphaBit))) ||
-                 (l.kind == 3 && l.depth == 16);
-  return at <= size;
+  out.mapAt = 18 + std::size_t{d[0]};
+  out.dataAt = out.mapAt + (out.hasMap ? out.mapLength * std::size_t{(out.mapDepth + 7) / 8} : 0);
+  out.hasAlpha = (out.kind == 1 && (out.mapDepth == 32 || (out.mapDepth == 16 && out.alphaBit))) ||
+                 (out.kind == 2 && (out.depth == 32 || (out.depth == 16 && out.alphaBit))) ||
+                 (out.kind == 3 && out.depth == 16);
+  return true;
 }
 
-}  // namespace
-
-bool DecodeTga(const std::uint8_t* data, std::size_t size, TgaImage& out) {
+bool DecodeTga(const std::uint8_t* data, std::size_t size, DecodedImage& out) {
   if (!data) return false;
-  Layout l;
-  std::size_t at = 0;
-  out = TgaImage{};
-  if (!ReadLayout(data, size, at, l, out)) return false;
+  TgaLayout l;
+  out = DecodedImage{};
+  if (!ReadTgaLayout(data, size, l) || l.dataAt > size) return false;
+  out.width = l.width;
+  out.height = l.height;
+  out.hasAlpha = l.hasAlpha;
+  std::vector<std::uint32_t> map;
+  if (l.kind == 1) {  // other kinds may carry a map they do not use
+    const std::size_t entryBytes = (l.mapDepth + 7) / 8;
+    map.reserve(l.mapLength);
+    for (unsigned i = 0; i < l.mapLength; ++i)
+      map.push_back(Colour(data + l.mapAt + i * entryBytes, l.mapDepth, l.alphaBit));
+  }
+  std::size_t at = l.dataAt;
   const std::size_t w = static_cast<std::size_t>(out.width), h = static_cast<std::size_t>(out.height);
   const std::size_t total = w * h;
   // Check that the data is all there before paying for the picture: a plain picture's size is
@@ -129,7 +123,7 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, TgaImage& out) {
   std::uint32_t colour = 0;
   while (i < total) {
     if (!l.runs) {
-      if (!Pixel(l, data + at, colour)) return false;
+      if (!Pixel(l, map, data + at, colour)) return false;
       at += l.bytesPerPixel;
       put(colour);
       continue;
@@ -138,7 +132,7 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, TgaImage& out) {
     const bool run = (data[at] & 0x80) != 0;
     ++at;
     for (std::size_t k = 0; k < count; ++k) {
-      if ((!run || k == 0) && !Pixel(l, data + at, colour)) return false;
+      if ((!run || k == 0) && !Pixel(l, map, data + at, colour)) return false;
       if (!run || k + 1 == count) at += l.bytesPerPixel;
       put(colour);
     }
