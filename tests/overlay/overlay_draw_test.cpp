@@ -25,7 +25,7 @@ class OverlayDrawTest : public OverlayTest {
 
   // The back buffer's calls, with the overlay's surface named "o".
   Log Drawn(const MvOverlay& o) const {
-    Log calls = BackBufferCalls();
+    Log calls = CallsOn(VANTOR::Kernel().backBuffer);
     const std::string id = Rec(o) ? Rec(o)->Id() : "?";
     for (std::string& call : calls) {
       const auto at = call.find("(" + id + ",");
