@@ -1,8 +1,10 @@
 // The overlay tests' fixtures: the surface tests' fixtures on a 640 x 480 screen, with the layer
 // tables and world fresh; the recording backend shows exactly which blits the kernel makes, the
-// real 2D backend is there where pixels matter.
+// real 2D backend is there where pixels matter. Also what the tests read off an overlay: its
+// screen position and the counts of an overlap record.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "surface_fixture.h"
@@ -22,6 +24,13 @@ class TestOverlay : public MvOverlay {
   MvTransformList& Transforms() { return localTransforms; }
   MvLightingEffectList& Effects() { return localEffects; }
 };
+
+// Where the overlay stands on the screen.
+inline CPoint Screen(const MvOverlay& o) { return CPoint(o.ScreenX(), o.ScreenY()); }
+
+// An overlap record's four counts: upper left, upper right, lower left, lower right.
+using Counts = std::array<std::uint32_t, 4>;
+inline Counts Of(const MvOverlay::ISECT_INFO& i) { return {i.upperLeft, i.upperRight, i.lowerLeft, i.lowerRight}; }
 
 class OverlayTest : public SurfaceTest {
  protected:
