@@ -87,7 +87,7 @@ class DrawPassTest : public OverlayTest {
     engine.log.Clear();
     VANTOR::DrawOverlays(force);
     std::vector<std::string> drawn;
-    for (const std::string& call : BackBufferCalls()) {
+    for (const std::string& call : CallsOn(VANTOR::Kernel().backBuffer)) {
       for (const auto& [o, name] : names) {
         if (call.rfind("BltFast(" + Rec(*o)->Id() + ",", 0) == 0) drawn.push_back(name);
       }

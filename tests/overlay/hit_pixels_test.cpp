@@ -136,10 +136,7 @@ TEST_F(HitPixelsTest, OverlapCountsEveryPairBothShowOpaque) {
       const MvOverlay::ISECT_INFO want = ExpectedOverlap(*me, *other);
       MvOverlay::ISECT_INFO got;
       const bool hit = me->Intersects(other, &got);
-      EXPECT_EQ(got.upperLeft, want.upperLeft);
-      EXPECT_EQ(got.upperRight, want.upperRight);
-      EXPECT_EQ(got.lowerLeft, want.lowerLeft);
-      EXPECT_EQ(got.lowerRight, want.lowerRight);
+      EXPECT_EQ(Of(got), Of(want));
       EXPECT_EQ(hit, want.upperLeft + want.upperRight + want.lowerLeft + want.lowerRight > 0);
     }
   }

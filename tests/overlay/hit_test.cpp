@@ -2,8 +2,6 @@
 // against another with the overlap counted per quarter of the tested overlay.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -18,9 +16,6 @@ namespace {
 constexpr unsigned long kKey = 0xFF00FF;  // 0x00BBGGRR
 constexpr unsigned long kRed = 0x0000FF;
 
-using Counts = std::array<std::uint32_t, 4>;  // upper left, upper right, lower left, lower right
-Counts Of(const MvOverlay::ISECT_INFO& i) { return {i.upperLeft, i.upperRight, i.lowerLeft, i.lowerRight}; }
-
 class HitTest : public PlaneOverlayTest {
  protected:
   // A w x h overlay at (x, y), red all over, with neither colour key nor alpha mask.
@@ -30,14 +25,14 @@ class HitTest : public PlaneOverlayTest {
     o.SetScreenPos(x, y);
   }
   // As Opaque, but keyed: every pixel has the key colour except the opaque ones listed.
-  static void Keyed(MvOverlay& o, int x, int y, std::initializer_list<POINT> opaque, int w = 10, int h = 10) {
+  static void Keyed(MvOverlay& o, int x, int y, const std::vector<POINT>& opaque, int w = 10, int h = 10) {
     Opaque(o, x, y, w, h);
     Paint(o, kKey);
     ASSERT_TRUE(o.SetColorKey(kKey));
     for (const POINT& p : opaque) o.SetPixel(p.x, p.y, kRed);
   }
   // As Opaque, with an alpha mask (and no key) that hides the pixels listed.
-  void Masked(MvOverlay& o, int x, int y, std::initializer_list<POINT> hidden, int w = 10, int h = 10) {
+  void Masked(MvOverlay& o, int x, int y, const std::vector<POINT>& hidden, int w = 10, int h = 10) {
     Opaque(o, x, y, w, h);
     std::vector<std::uint32_t> mask(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0xFFFFFFFFu);
     for (const POINT& p : hidden) mask[static_cast<std::size_t>(p.y * w + p.x)] = 0xFF000000u;  // black
@@ -263,10 +258,7 @@ TEST_F(HitTest, KeyedMaskedAndClippedPixelsDoNotCountInTheOverlap) {
     for (int x = 1; x < 10; ++x) opaque.push_back(POINT{x, y});
   }
   TestOverlay keyed, masked, opaqueOne;
-  Opaque(keyed, 100, 100);
-  Paint(keyed, kKey);
-  ASSERT_TRUE(keyed.SetColorKey(kKey));
-  for (const POINT& p : opaque) keyed.SetPixel(p.x, p.y, kRed);
+  ASSERT_NO_FATAL_FAILURE(Keyed(keyed, 100, 100, opaque));
   Masked(masked, 100, 100, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}});
 
   MvOverlay::ISECT_INFO info;

@@ -25,7 +25,7 @@ class OverlayDrawTest : public OverlayTest {
 
   // The back buffer's calls, with the overlay's surface named "o".
   Log Drawn(const MvOverlay& o) const {
-    Log calls = BackBufferCalls();
+    Log calls = CallsOn(VANTOR::Kernel().backBuffer);
     const std::string id = Rec(o) ? Rec(o)->Id() : "?";
     for (std::string& call : calls) {
       const auto at = call.find("(" + id + ",");
@@ -124,13 +124,14 @@ TEST_F(OverlayDrawTest, FiftyPiecesDrawInFiftyBlitsAndFiftyOneInNone) {
   const struct {
     const char* what;
     std::function<void(TestOverlay&)> draw;
-    const char* call;  // on the back buffer, or "front:" on the primary surface
+    const char* call;
+    bool onFront = false;  // the call lands on the primary surface, not the back buffer
   } operations[] = {
       {"plain", [](TestOverlay& o) { o.DrawToBack(); }, "BltFast"},
       {"transform", [&](TestOverlay& o) { o.DrawToBack(&transform); }, "BltTransform"},
       {"effect", [&](TestOverlay& o) { o.DrawToBack(&effect); }, "BltEffect"},
       {"part", [](TestOverlay& o) { o.DrawToBack(0u, 0u, 100u, 100u); }, "BltFast"},
-      {"front", [](TestOverlay& o) { o.DrawToFront(); }, "front:BltFast"},
+      {"front", [](TestOverlay& o) { o.DrawToFront(); }, "BltFast", true},
   };
   const struct {
     int meeting, missing;
@@ -145,11 +146,8 @@ TEST_F(OverlayDrawTest, FiftyPiecesDrawInFiftyBlitsAndFiftyOneInNone) {
       o.ClipRegion().AddTail(MvRect(0, 0, 0, 10));  // empty: meets nothing
       engine.log.Clear();
       op.draw(o);
-      const std::string front = "front:";
-      const bool onFront = std::string(op.call).rfind(front, 0) == 0;
-      const RecordingSurface* target = Rec(onFront ? VANTOR::Kernel().primarySurface : VANTOR::BackBuffer());
-      const std::string call = onFront ? std::string(op.call).substr(front.size()) : op.call;
-      EXPECT_EQ(engine.log.Count(target->Id() + "." + call), r.blits)
+      const RecordingSurface* target = Rec(op.onFront ? VANTOR::Kernel().primarySurface : VANTOR::BackBuffer());
+      EXPECT_EQ(engine.log.Count(target->Id() + "." + op.call), r.blits)
           << op.what << ", " << r.meeting << " pieces meeting and " << r.missing << " missing";
     }
   }
@@ -238,92 +236,94 @@ TEST_F(OverlayDrawTest, DrawToBackChoosesTheOperationItDrawsThrough) {
   engine.opNames[static_cast<MvLightingEffect*>(&e2)] = "e2";
   engine.opNames[static_cast<MvTransform*>(&globalT)] = "global transforms";
   engine.opNames[static_cast<MvLightingEffect*>(&globalE)] = "global effects";
+  enum Path { kPlain, kTransform, kEffect };
   const struct {
     const char* what;
     std::function<void(TestOverlay&)> setup;
-    std::string through;  // "" for plain
+    Path path;
+    const char* through = "";  // the name of the transform or effect drawn through
   } cases[] = {
-      {"nothing", [](TestOverlay&) {}, ""},
-      {"one transform", [&](TestOverlay& o) { o.AddLocalTransform(&t1); }, "T:t1"},
+      {"nothing", [](TestOverlay&) {}, kPlain},
+      {"one transform", [&](TestOverlay& o) { o.AddLocalTransform(&t1); }, kTransform, "t1"},
       {"two transforms", [&](TestOverlay& o) {
          o.AddLocalTransform(&t1);
          o.AddLocalTransform(&t2);
        },
-       "T:own transforms"},
+       kTransform, "own transforms"},
       {"a transform replaced", [&](TestOverlay& o) {
          o.AddLocalTransform(&t1);
          o.ReplaceLocalTransform(&t1, &t2);
        },
-       "T:t2"},
+       kTransform, "t2"},
       {"a transform removed", [&](TestOverlay& o) {
          o.AddLocalTransform(&t1);
          o.RemoveLocalTransform(&t1);
        },
-       ""},
-      {"empty global transforms", [](TestOverlay& o) { o.UseGlobalTransforms(true); }, ""},
+       kPlain},
+      {"empty global transforms", [](TestOverlay& o) { o.UseGlobalTransforms(true); }, kPlain},
       {"empty global transforms, one effect", [&](TestOverlay& o) {
          o.UseGlobalTransforms(true);
          o.AddLocalLightingEffect(&e1);
        },
-       "E:e1"},
+       kEffect, "e1"},
       {"one global transform", [&](TestOverlay& o) {
          MvOverlay::AddGlobalTransform(&t1);
          o.UseGlobalTransforms(true);
        },
-       "T:t1"},
+       kTransform, "t1"},
       {"two global transforms", [&](TestOverlay& o) {
          MvOverlay::AddGlobalTransform(&t1);
          MvOverlay::AddGlobalTransform(&t2);
          MvOverlay::AddGlobalTransform(&t1);  // once
          o.UseGlobalTransforms(true);
        },
-       "T:global transforms"},
+       kTransform, "global transforms"},
       {"global transforms and a transform of its own", [&](TestOverlay& o) {
          MvOverlay::AddGlobalTransform(&t1);
          o.UseGlobalTransforms(true);
          o.AddLocalTransform(&t2);
        },
-       "T:own transforms"},
+       kTransform, "own transforms"},
       {"global transforms asked for twice", [&](TestOverlay& o) {
          MvOverlay::AddGlobalTransform(&t1);
          o.UseGlobalTransforms(true);
          o.UseGlobalTransforms(true);
        },
-       "T:own transforms"},
+       kTransform, "own transforms"},
       {"global transforms given up", [&](TestOverlay& o) {
          MvOverlay::AddGlobalTransform(&t1);
          o.UseGlobalTransforms(true);
          o.UseGlobalTransforms(false);
        },
-       ""},
+       kPlain},
       {"a transform and an effect", [&](TestOverlay& o) {
          o.AddLocalLightingEffect(&e1);
          o.AddLocalTransform(&t1);
        },
-       "T:t1"},
-      {"one effect", [&](TestOverlay& o) { o.AddLocalLightingEffect(&e2); }, "E:e2"},
+       kTransform, "t1"},
+      {"one effect", [&](TestOverlay& o) { o.AddLocalLightingEffect(&e2); }, kEffect, "e2"},
       {"two effects", [&](TestOverlay& o) {
          o.AddLocalLightingEffect(&e1);
          o.AddLocalLightingEffect(&e2);
        },
-       "E:own effects"},
+       kEffect, "own effects"},
       {"an effect removed", [&](TestOverlay& o) {
          o.AddLocalLightingEffect(&e1);
          o.RemoveLocalLightingEffect(&e1);
        },
-       ""},
-      {"empty global effects", [](TestOverlay& o) { o.UseGlobalLightingEffects(true); }, ""},
+       kPlain},
+      {"empty global effects", [](TestOverlay& o) { o.UseGlobalLightingEffects(true); }, kPlain},
       {"one global effect", [&](TestOverlay& o) {
          MvOverlay::AddGlobalLightingEffect(&e1);
          o.UseGlobalLightingEffects(true);
        },
-       "E:e1"},
+       kEffect, "e1"},
       {"two global effects", [&](TestOverlay& o) {
          MvOverlay::AddGlobalLightingEffect(&e1);
          MvOverlay::AddGlobalLightingEffect(&e2);
          o.UseGlobalLightingEffects(true);
        },
-       "E:global effects"},
+       kEffect, "global effects"},
       {"a global effect removed", [&](TestOverlay& o) {
          MvOverlay::AddGlobalLightingEffect(&e1);
          MvOverlay::AddGlobalLightingEffect(&e2);
@@ -331,7 +331,7 @@ TEST_F(OverlayDrawTest, DrawToBackChoosesTheOperationItDrawsThrough) {
          MvOverlay::RemoveGlobalLightingEffect(&e2);
          o.UseGlobalLightingEffects(true);
        },
-       "E:e1"},
+       kEffect, "e1"},
   };
   for (const auto& c : cases) {
     TestOverlay o;
@@ -341,11 +341,10 @@ TEST_F(OverlayDrawTest, DrawToBackChoosesTheOperationItDrawsThrough) {
     c.setup(o);
     engine.log.Clear();
     o.DrawToBack();
-    const std::string blit = c.through.empty()              ? "BltFast(o,0,0,(0,0,10,10))"
-                             : c.through.rfind("T:", 0) == 0 ? "BltTransform(o,(0,0,10,10),(0,0,10,10)," +
-                                                                   c.through.substr(2) + ")"
-                                                             : "BltEffect(o,(0,0,10,10),(0,0,10,10)," +
-                                                                   c.through.substr(2) + ")";
+    const std::string blit =
+        c.path == kPlain ? std::string("BltFast(o,0,0,(0,0,10,10))")
+                         : std::string(c.path == kTransform ? "BltTransform" : "BltEffect") +
+                               "(o,(0,0,10,10),(0,0,10,10)," + c.through + ")";
     EXPECT_EQ(Drawn(o), Log{blit}) << c.what;
     for (MvTransform* t : {&t1, &t2}) MvOverlay::RemoveGlobalTransform(t);
     for (MvLightingEffect* e : {&e1, &e2}) MvOverlay::RemoveGlobalLightingEffect(e);

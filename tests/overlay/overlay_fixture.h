@@ -1,16 +1,13 @@
-// The overlay tests' fixtures: a 640 x 480 screen whose engine is the recording backend (to see
-// exactly which blits the kernel makes), or the real 2D backend (where pixels matter), with the
-// kernel's primary surface and back buffer made, the layer tables and world fresh, and the trace
-// in a scratch folder.
+// The overlay tests' fixtures: the surface tests' fixtures on a 640 x 480 screen, with the layer
+// tables and world fresh; the recording backend shows exactly which blits the kernel makes, the
+// real 2D backend is there where pixels matter. Also what the tests read off an overlay: its
+// screen position and the counts of an overlap record.
 #pragma once
 
-#include <filesystem>
-#include <string>
-#include <vector>
+#include <array>
+#include <cstdint>
 
-#include "recording_backend.h"
-#include "test_support.h"
-#include "vantor/kernel_state.h"
+#include "surface_fixture.h"
 #include "vantor/overlay.h"
 #include "vantor/overlay_scene.h"
 
@@ -28,22 +25,20 @@ class TestOverlay : public MvOverlay {
   MvLightingEffectList& Effects() { return localEffects; }
 };
 
-class OverlayTest : public vt::test::HeadlessTest {
+// Where the overlay stands on the screen.
+inline CPoint Screen(const MvOverlay& o) { return CPoint(o.ScreenX(), o.ScreenY()); }
+
+// An overlap record's four counts: upper left, upper right, lower left, lower right.
+using Counts = std::array<std::uint32_t, 4>;
+inline Counts Of(const MvOverlay::ISECT_INFO& i) { return {i.upperLeft, i.upperRight, i.lowerLeft, i.lowerRight}; }
+
+class OverlayTest : public SurfaceTest {
  protected:
   void SetUp() override;
   void TearDown() override;
-
-  // The recording surface behind a handle (null when it has none).
-  static RecordingSurface* Rec(const MvSurface& s) { return static_cast<RecordingSurface*>(s.Backend()); }
-  // The calls made on the back buffer since the log was last cleared, without its name.
-  std::vector<std::string> BackBufferCalls() const;
-  std::string Trace() const;
-
-  RecordingEngine engine;
-  std::filesystem::path traceDir;
 };
 
-class PlaneOverlayTest : public vt::test::HeadlessTest {
+class PlaneOverlayTest : public PlaneDisplayTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -52,6 +47,4 @@ class PlaneOverlayTest : public vt::test::HeadlessTest {
   static std::uint32_t BackPixel(int x, int y);
   // A surface of one colour (0x00BBGGRR), for overlays to share.
   static void Paint(MvSurface& s, unsigned long colour) { s.Fill(colour, colour); }
-
-  HWND window = nullptr;
 };

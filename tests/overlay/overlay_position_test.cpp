@@ -9,7 +9,6 @@
 
 namespace {
 
-CPoint Screen(const MvOverlay& o) { return CPoint(o.ScreenX(), o.ScreenY()); }
 CPoint World(const MvOverlay& o) { return CPoint(o.WorldX(), o.WorldY()); }
 
 TEST_F(OverlayTest, ScreenPositionIsTheWorldPositionPlusTheLayersOffset) {

@@ -11,8 +11,6 @@
 
 namespace {
 
-CPoint Screen(const MvOverlay& o) { return CPoint(o.ScreenX(), o.ScreenY()); }
-
 class ScrollPassTest : public OverlayTest {
  protected:
   void TearDown() override {

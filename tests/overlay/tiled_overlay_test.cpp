@@ -179,7 +179,9 @@ TEST_P(AnimationDelayTest, StepsWaitForTheDelayButDrawsDoNot) {
     const unsigned before = t.Current();
     engine.log.Clear();
     VANTOR::DrawOverlays(false);
-    for (const std::string& call : BackBufferCalls()) draws += call.rfind("BltFast", 0) == 0 ? 1 : 0;
+    for (const std::string& call : CallsOn(VANTOR::Kernel().backBuffer)) {
+      draws += call.rfind("BltFast", 0) == 0 ? 1 : 0;
+    }
     if (t.Current() != before) changedAt.push_back(frame);
   }
   EXPECT_EQ(changedAt, (std::vector<int>{5, 10, 15, 20, 25}));

@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "surface_fixture.h"
 #include "vantor/kernel_internal.h"
 #include "vantor/surface_list.h"
@@ -18,44 +16,12 @@ constexpr int kH = 48;
 constexpr COLORREF kMagenta = 0xFF00FF;
 constexpr COLORREF kGreen = 0x00FF00;
 
-LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
-class PlaneBackendTest : public SurfaceTest, public ::testing::WithParamInterface<int> {
+class PlaneBackendTest : public PlaneDisplayTest, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
-    SurfaceTest::SetUp();
-    if (!std::filesystem::exists(std::filesystem::path(VT_PLANE_ENGINE_DIR) / "RELEASE_PlaneSurface.dll"))
-      GTEST_SKIP() << "the 2D backend module is not built";
-    VANTOR::KernelState& k = VANTOR::Kernel();
-    DropKernelSurfaces();
-    k.pEngine = nullptr;
-    k.engineDirectory = VT_PLANE_ENGINE_DIR;
-    ASSERT_TRUE(VANTOR::LoadEngine(0, &k.pEngine));
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = WindowProc;
-    wc.lpszClassName = "SurfaceTestWindow";
-    RegisterClassA(&wc);
-    HWND window = CreateWindowExA(0, "SurfaceTestWindow", "surface", WS_POPUP | WS_VISIBLE, 0, 0, kW, kH,
-                                  nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(k.pEngine->Initialize(kW, kH, GetParam(), true, window));
-    ASSERT_TRUE(k.primarySurface.CreatePrimary(&k.backBuffer));
-  }
-  void TearDown() override {
-    VANTOR::KernelState& k = VANTOR::Kernel();
-    DropKernelSurfaces();
-    if (k.pEngine == &engine) k.pEngine = nullptr;
-    VANTOR::UnloadEngineModule();  // the module's engine with it
-    k.engineDirectory = "";
-    SurfaceTest::TearDown();
-  }
-  static void DropKernelSurfaces() {
-    VANTOR::KernelState& k = VANTOR::Kernel();
-    k.primarySurface = MvSurface();
-    k.backBuffer = MvSurface();
-    k.windowSurface = MvSurface();
+    PlaneDisplayTest::SetUp();
+    if (!PlaneModuleBuilt()) GTEST_SKIP() << "the 2D backend module is not built";
+    UsePlaneDisplay(kW, kH, GetParam());
   }
   static MvPixel PixelAt(const MvSurface& s, int x, int y) {
     MvPixel p{};

@@ -1,7 +1,8 @@
 #include "surface_fixture.h"
+
+#include "vantor/kernel_internal.h"
 #include "vantor/trace.h"
 #include "vantor/trace_state.h"
-
 
 void SurfaceTest::SetUp() {
   HeadlessTest::SetUp();
@@ -17,12 +18,8 @@ void SurfaceTest::SetUp() {
 }
 
 void SurfaceTest::TearDown() {
-  VANTOR::KernelState& k = VANTOR::Kernel();
-  // Fresh handles drop the recording surfaces while the engine still exists.
-  k.primarySurface = MvSurface();
-  k.backBuffer = MvSurface();
-  k.windowSurface = MvSurface();
-  k.pEngine = nullptr;
+  DropKernelSurfaces();
+  VANTOR::Kernel().pEngine = nullptr;
   VANTOR::Trace().safeLogging = false;
   VANTOR::Trace().traceDirectory = "";
   VANTOR::Trace().traceStarted = false;
@@ -42,7 +39,41 @@ void SurfaceTest::RebuildKernelSurfaces() {
   ASSERT_TRUE(k.primarySurface.CreatePrimary(&k.backBuffer));
 }
 
+void SurfaceTest::DropKernelSurfaces() {
+  VANTOR::KernelState& k = VANTOR::Kernel();
+  k.primarySurface = MvSurface();
+  k.backBuffer = MvSurface();
+  k.windowSurface = MvSurface();
+}
+
 std::string SurfaceTest::Trace() const { return vt::test::ReadTrace(traceDir); }
+
+void PlaneDisplayTest::TearDown() {
+  VANTOR::KernelState& k = VANTOR::Kernel();
+  DropKernelSurfaces();
+  if (k.pEngine == &engine) k.pEngine = nullptr;
+  VANTOR::UnloadEngineModule();  // the module's engine with it
+  k.engineDirectory = "";
+  SurfaceTest::TearDown();
+}
+
+bool PlaneDisplayTest::PlaneModuleBuilt() {
+  return std::filesystem::exists(std::filesystem::path(VT_PLANE_ENGINE_DIR) / "RELEASE_PlaneSurface.dll");
+}
+
+void PlaneDisplayTest::UsePlaneDisplay(int width, int height, int bitsPerPixel) {
+  VANTOR::KernelState& k = VANTOR::Kernel();
+  DropKernelSurfaces();
+  k.pEngine = nullptr;
+  k.engineDirectory = VT_PLANE_ENGINE_DIR;
+  ASSERT_TRUE(VANTOR::LoadEngine(0, &k.pEngine));
+  ASSERT_TRUE(vt::test::RegisterTestClass("PlaneDisplayWindow", DefWindowProcA));
+  window = CreateWindowExA(0, "PlaneDisplayWindow", "plane display", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
+                           nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(k.pEngine->Initialize(width, height, bitsPerPixel, true, window));
+  ASSERT_TRUE(k.primarySurface.CreatePrimary(&k.backBuffer));
+}
 
 void WatchedSurface::OnRestore(bool modeSwitch) {
   ++restores;
