@@ -52,13 +52,15 @@ struct ChildEnd {
   bool exited = false;  // by returning from its body; else a signal ended it
   int code = -1;        // what the body returned
   int signal = 0;
+  long peakGrowthKiB = -1;  // how far the child's resident memory grew while body ran; -1: not told
   bool Succeeded() const { return exited && code == 0; }
   std::string Describe() const;  // "exited with 1", "killed by signal 11 (Segmentation fault)"
 };
 // Runs body in a child process (fork) and waits for it to end. The child is stopped after
 // cpuSeconds of work or wallSeconds of waiting, so that a call that crashes, runs away or blocks
-// shows as a failed test rather than a crashed or hung test program. The body returns the child's
-// exit code; it must not use test assertions (they would report in the child).
+// shows as a failed test rather than a crashed or hung test program; it leaves no core file. The
+// body returns the child's exit code; it must not use test assertions (they would report in the
+// child).
 ChildEnd RunInChild(const std::function<int()>& body, unsigned cpuSeconds = 20, unsigned wallSeconds = 120);
 
 // While it lives, no file this process writes can grow past limit bytes, as on a full disk: a
