@@ -19,6 +19,8 @@ std::filesystem::path ScratchDir();
 
 // What the screen shows now (the desktop's current display settings).
 DEVMODEA ShownMode();
+// A mode to ask ChangeDisplaySettingsA for: this size and colour depth, every other field unset.
+DEVMODEA ModeOf(int width, int height, int bitsPerPixel);
 
 // A file's whole contents; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& file);
