@@ -42,12 +42,7 @@ class SdlDialogTest : public vt::test::SdlDummyTest {
     game_ = CreateWindowExA(WS_EX_TOPMOST, "VantorSdlDialogGame", "game", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
                             nullptr, nullptr, nullptr);
     ASSERT_NE(game_, nullptr);
-    DEVMODEA mode{};
-    mode.dmSize = sizeof mode;
-    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
-    mode.dmPelsWidth = 640;
-    mode.dmPelsHeight = 480;
-    mode.dmBitsPerPel = 32;
+    DEVMODEA mode = vt::test::ModeOf(640, 480, 32);
     ASSERT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
     Present(game_, 640, 480, kRed);
     vt::test::DispatchQueued();

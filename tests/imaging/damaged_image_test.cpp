@@ -104,7 +104,7 @@ class ImageDamage : public ::testing::Test {
   std::filesystem::path dir;
   // Generous for a debug and sanitizer build; each claim below costs 64 MB to 1.8 GB when paid.
   static constexpr long kCeilingKiB = 32 * 1024;
-  static constexpr int kCpuSeconds = 30;
+  static constexpr unsigned kCpuSeconds = 30;
 };
 
 // An arithmetic-coded JPEG of a small grey picture, its frame header then changed to claim w x h.
@@ -149,13 +149,16 @@ TEST_F(ImageDamage, SmallFilesClaimingLargePicturesAreRefusedCheaply) {
               s.sizeRefused)
         << s.name;
     const std::string path = WriteFile(dir, s);
-    const imgtest::ChildRun run = imgtest::RunInChild(
+    const vt::test::ChildEnd run = vt::test::RunInChild(
         [&] {
           return MvRGBImage::FromMemory(s.bytes.data(), s.bytes.size(), s.name.c_str()).IsEmpty() &&
-                 MvRGBImage::FromFile(path.c_str()).IsEmpty();
+                         MvRGBImage::FromFile(path.c_str()).IsEmpty()
+                     ? 0
+                     : 1;
         },
         kCpuSeconds);
-    EXPECT_TRUE(run.passed) << s.name << " (" << s.bytes.size() << " bytes): loads, or " << run.how;
+    EXPECT_TRUE(run.Succeeded()) << s.name << " (" << s.bytes.size() << " bytes): loads, or " << run.Describe();
+    EXPECT_GE(run.peakGrowthKiB, 0) << s.name << ": the child did not tell its memory";
     EXPECT_LT(run.peakGrowthKiB, kCeilingKiB)
         << "KiB taken by " << s.name << " (" << s.bytes.size() << " bytes)";
   }
@@ -166,10 +169,11 @@ TEST_F(ImageDamage, FilesLargerThanAnyPictureAreRefusedUnread) {
   const Encoded png = imgtest::PngFile({"rgba", 6, 8});
   const std::string path = WriteFile(dir, {"huge.png", png.bytes});
   std::filesystem::resize_file(path, 5ULL << 30);
-  const imgtest::ChildRun run = imgtest::RunInChild([&] { return MvRGBImage::FromFile(path.c_str()).IsEmpty(); },
-                                                    kCpuSeconds);
+  const vt::test::ChildEnd run =
+      vt::test::RunInChild([&] { return MvRGBImage::FromFile(path.c_str()).IsEmpty() ? 0 : 1; }, kCpuSeconds);
   std::filesystem::remove(path);
-  EXPECT_TRUE(run.passed) << run.how;
+  EXPECT_TRUE(run.Succeeded()) << run.Describe();
+  EXPECT_GE(run.peakGrowthKiB, 0) << "the child did not tell its memory";
   EXPECT_LT(run.peakGrowthKiB, kCeilingKiB);
 }
 
@@ -222,7 +226,7 @@ TEST_F(ImageDamage, EveryFormatRefusesAFileCutShort) {
   const Encoded plainBmp{Bytes(bmpBytes.begin(), bmpBytes.end()), gif.pixels, false};
   files.push_back({{"plain.bmp", plainBmp.bytes}, plainBmp});
 
-  const imgtest::ChildRun run = imgtest::RunInChild(
+  const vt::test::ChildEnd run = vt::test::RunInChild(
       [&] {
         bool ok = true;
         for (const auto& [sample, encoded] : files) {
@@ -234,10 +238,10 @@ TEST_F(ImageDamage, EveryFormatRefusesAFileCutShort) {
           }
           ok = whole && EveryCutRefused(sample) && ok;
         }
-        return ok;
+        return ok ? 0 : 1;
       },
       kCpuSeconds);
-  EXPECT_TRUE(run.passed) << run.how;
+  EXPECT_TRUE(run.Succeeded()) << run.Describe();
 }
 
 // Every colour type, most with the ancillary chunks a cut may fall in (cHRM, bKGD, pHYs, tEXt, tIME,
@@ -257,7 +261,7 @@ const imgtest::PngForm kPngForms[] = {
 };
 
 TEST_F(ImageDamage, PngCutAnywhereIsRefusedWithoutSpinning) {
-  const imgtest::ChildRun run = imgtest::RunInChild(
+  const vt::test::ChildEnd run = vt::test::RunInChild(
       [&] {
         bool ok = true;
         for (const imgtest::PngForm& f : kPngForms) {
@@ -267,10 +271,10 @@ TEST_F(ImageDamage, PngCutAnywhereIsRefusedWithoutSpinning) {
           if (!whole) std::fprintf(stderr, "%s: the whole file does not load as written\n", f.name);
           ok = whole && EveryCutRefused(s) && ok;
         }
-        return ok;
+        return ok ? 0 : 1;
       },
       kCpuSeconds);
-  EXPECT_TRUE(run.passed) << run.how;
+  EXPECT_TRUE(run.Succeeded()) << run.Describe();
 }
 
 std::vector<std::string> gReports;

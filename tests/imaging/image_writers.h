@@ -1,19 +1,14 @@
 // Writers of test images: each encodes a picture we know into one variant of a format (PNG of
 // every colour type, TGA of every kind, GIF, BMP RLE, JPEG through libjpeg's compressor) and says
 // which pixels a loader must give for it, worked out here from the bytes written rather than by
-// any decoder. Also a fork helper that runs a load with a processor-time limit and measures the
-// memory it took.
+// any decoder.
 #pragma once
 
 #include <jpeglib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -534,67 +529,6 @@ inline Picture Quarters() {
     for (int x = 0; x < 16; ++x) p.argb.push_back(colours[(y / 8) * 2 + x / 8]);
   }
   return p;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Running a load in a child process
-// ---------------------------------------------------------------------------------------------
-struct ChildRun {
-  bool finished = false;  // the child ended by itself (not killed by the processor-time limit)
-  bool passed = false;    // and its body answered true
-  long peakGrowthKiB = 0;
-  std::string how;
-};
-
-// Runs body in a forked child under a processor-time limit, so that a decoder that spins is killed
-// rather than waited for, and measures how far the child's resident memory grew past what it
-// started with. body answers whether its checks held (it reports failures on standard error).
-template <class Body>
-ChildRun RunInChild(Body body, int cpuSeconds) {
-  int fds[2];
-  ChildRun run;
-  if (pipe(fds) != 0) {
-    run.how = "no pipe";
-    return run;
-  }
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    const rlimit cpu{static_cast<rlim_t>(cpuSeconds),
-                     static_cast<rlim_t>(cpuSeconds) + 5};  // SIGXCPU, then SIGKILL
-    const rlimit noCore{0, 0};
-    setrlimit(RLIMIT_CPU, &cpu);
-    setrlimit(RLIMIT_CORE, &noCore);
-    rusage before{};
-    getrusage(RUSAGE_SELF, &before);
-    const bool ok = body();
-    rusage after{};
-    getrusage(RUSAGE_SELF, &after);
-    const long growth = after.ru_maxrss - before.ru_maxrss;
-    if (write(fds[1], &growth, sizeof growth) != sizeof growth) _exit(3);
-    std::fflush(nullptr);
-    _exit(ok ? 0 : 1);
-  }
-  close(fds[1]);
-  if (pid < 0) {
-    close(fds[0]);
-    run.how = "no fork";
-    return run;
-  }
-  long growth = 0;
-  const bool reported = read(fds[0], &growth, sizeof growth) == sizeof growth;
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.finished = WIFEXITED(status) && reported;
-  run.passed = run.finished && WEXITSTATUS(status) == 0;
-  run.peakGrowthKiB = growth;
-  const bool overTime = WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL);
-  run.how = WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status)) +
-                                      (overTime ? " (over its processor time: a load spun)" : "")
-                                : "exit status " + std::to_string(WEXITSTATUS(status));
-  return run;
 }
 
 }  // namespace imgtest

@@ -29,8 +29,7 @@ void TypeCharacter(MvVantorApp&, MvButton&) { vt::headless::TypeText("a"); }
 void PressArrow(MvVantorApp&, MvButton&) { vt::headless::PressKey(VK_LEFT); }
 
 void ClickWindow(MvVantorApp&, MvButton&) {
-  POINT p{20, 20};
-  ClientToScreen(VANTOR::GetHwnd(), &p);
+  const POINT p = MainWindowTest::ClientPoint(20, 20);
   vt::headless::MoveMouse(p.x, p.y);
   MainWindowTest::Pump();
   vt::AdvanceClock(200);  // a click this soon after the first mouse message would not count

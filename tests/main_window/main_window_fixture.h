@@ -27,6 +27,13 @@ class MainWindowTest : public GameTest {
     }
   }
 
+  // The point (x, y) of the main window's client area, in screen coordinates.
+  static POINT ClientPoint(int x = 10, int y = 10) {
+    POINT p{x, y};
+    ClientToScreen(VANTOR::GetHwnd(), &p);
+    return p;
+  }
+
  protected:
   // Starts the game and forgets what start-up told it, so that a test sees only its own hooks.
   // Frames are kept only for tests that look at them (copying each one costs most of a run).
@@ -55,11 +62,4 @@ class MainWindowTest : public GameTest {
   }
 
   static std::string KeyHook(unsigned key) { return "OnKey " + std::to_string(key) + " 1"; }
-
-  // A point in the middle of the main window's client area, in screen coordinates.
-  static POINT ClientPoint(int x = 10, int y = 10) {
-    POINT p{x, y};
-    ClientToScreen(VANTOR::GetHwnd(), &p);
-    return p;
-  }
 };

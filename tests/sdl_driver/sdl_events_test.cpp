@@ -235,15 +235,12 @@ TEST_F(SdlEventsTest, AReleaseForAWindowThatWentStillCounts) {
   SetFocus(a_);
   vt::test::DispatchQueued();
   using vt::test::PushSdlKey;
-  const auto push = [](Uint32 type, Uint32 window, SDL_Keycode key, SDL_Scancode code) {
-    PushSdlKey(type, window, key, code);
-  };
   constexpr Uint32 kGone = 999;  // no window of ours
-  push(SDL_KEYDOWN, SdlId(a_), SDLK_LALT, SDL_SCANCODE_LALT);
-  push(SDL_KEYDOWN, SdlId(a_), SDLK_RETURN, SDL_SCANCODE_RETURN);
-  push(SDL_KEYUP, kGone, SDLK_RETURN, SDL_SCANCODE_RETURN);
-  push(SDL_KEYUP, kGone, SDLK_LALT, SDL_SCANCODE_LALT);
-  push(SDL_KEYDOWN, kGone, SDLK_q, SDL_SCANCODE_Q);  // a press there is nobody's
+  PushSdlKey(SDL_KEYDOWN, SdlId(a_), SDLK_LALT, SDL_SCANCODE_LALT);
+  PushSdlKey(SDL_KEYDOWN, SdlId(a_), SDLK_RETURN, SDL_SCANCODE_RETURN);
+  PushSdlKey(SDL_KEYUP, kGone, SDLK_RETURN, SDL_SCANCODE_RETURN);
+  PushSdlKey(SDL_KEYUP, kGone, SDLK_LALT, SDL_SCANCODE_LALT);
+  PushSdlKey(SDL_KEYDOWN, kGone, SDLK_q, SDL_SCANCODE_Q);  // a press there is nobody's
   vt::CurrentDriver().PumpEvents();
   vt::test::DispatchQueued();
   EXPECT_EQ(GetAsyncKeyState(VK_RETURN) & 0x8000, 0);

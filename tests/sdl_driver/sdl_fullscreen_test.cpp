@@ -55,12 +55,7 @@ class SdlFullScreenTest : public vt::test::SdlDummyTest {
   }
 
   static LONG Enter(int width, int height, int bits = 32) {
-    DEVMODEA mode{};
-    mode.dmSize = sizeof mode;
-    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
-    mode.dmPelsWidth = static_cast<DWORD>(width);
-    mode.dmPelsHeight = static_cast<DWORD>(height);
-    mode.dmBitsPerPel = static_cast<DWORD>(bits);
+    DEVMODEA mode = vt::test::ModeOf(width, height, bits);
     return ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN);
   }
 

@@ -38,6 +38,16 @@ DEVMODEA ShownMode() {
   return mode;
 }
 
+DEVMODEA ModeOf(int width, int height, int bitsPerPixel) {
+  DEVMODEA mode{};
+  mode.dmSize = sizeof mode;
+  mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
+  mode.dmPelsWidth = static_cast<DWORD>(width);
+  mode.dmPelsHeight = static_cast<DWORD>(height);
+  mode.dmBitsPerPel = static_cast<DWORD>(bitsPerPixel);
+  return mode;
+}
+
 std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
@@ -90,17 +100,35 @@ std::string ChildEnd::Describe() const {
 }
 
 ChildEnd RunInChild(const std::function<int()>& body, unsigned cpuSeconds, unsigned wallSeconds) {
+  int growthPipe[2] = {-1, -1};  // the child tells its memory growth through it
+  const bool piped = ::pipe(growthPipe) == 0;
   std::fflush(nullptr);  // or the child would write out the parent's buffered output again
   const pid_t child = ::fork();
   if (child == 0) {
+    if (piped) ::close(growthPipe[0]);
     const rlimit cpu{cpuSeconds, cpuSeconds + 1};
+    const rlimit noCore{0, 0};  // a crashed child leaves no core file behind
     ::setrlimit(RLIMIT_CPU, &cpu);
+    ::setrlimit(RLIMIT_CORE, &noCore);
     ::alarm(wallSeconds);
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
     const int code = body();
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    const long growth = after.ru_maxrss - before.ru_maxrss;
+    [[maybe_unused]] const bool told =  // if not, the parent sees -1
+        piped && ::write(growthPipe[1], &growth, sizeof growth) == sizeof growth;
     std::fflush(nullptr);
     ::_exit(code);
   }
   ChildEnd end;
+  if (piped) {
+    ::close(growthPipe[1]);
+    long growth = 0;
+    if (child > 0 && ::read(growthPipe[0], &growth, sizeof growth) == sizeof growth) end.peakGrowthKiB = growth;
+    ::close(growthPipe[0]);
+  }
   int status = 0;
   pid_t waited = -1;
   do {

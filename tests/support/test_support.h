@@ -19,6 +19,8 @@ std::filesystem::path ScratchDir();
 
 // What the screen shows now (the desktop's current display settings).
 DEVMODEA ShownMode();
+// A mode to ask ChangeDisplaySettingsA for: this size and colour depth, every other field unset.
+DEVMODEA ModeOf(int width, int height, int bitsPerPixel);
 
 // A file's whole contents; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& file);
@@ -52,13 +54,15 @@ struct ChildEnd {
   bool exited = false;  // by returning from its body; else a signal ended it
   int code = -1;        // what the body returned
   int signal = 0;
+  long peakGrowthKiB = -1;  // how far the child's resident memory grew while body ran; -1: not told
   bool Succeeded() const { return exited && code == 0; }
   std::string Describe() const;  // "exited with 1", "killed by signal 11 (Segmentation fault)"
 };
 // Runs body in a child process (fork) and waits for it to end. The child is stopped after
 // cpuSeconds of work or wallSeconds of waiting, so that a call that crashes, runs away or blocks
-// shows as a failed test rather than a crashed or hung test program. The body returns the child's
-// exit code; it must not use test assertions (they would report in the child).
+// shows as a failed test rather than a crashed or hung test program; it leaves no core file. The
+// body returns the child's exit code; it must not use test assertions (they would report in the
+// child).
 ChildEnd RunInChild(const std::function<int()>& body, unsigned cpuSeconds = 20, unsigned wallSeconds = 120);
 
 // While it lives, no file this process writes can grow past limit bytes, as on a full disk: a

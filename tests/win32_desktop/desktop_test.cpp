@@ -55,12 +55,7 @@ TEST_F(DesktopTest, SettingsFollowTheDesktopAndChangesAreAnnounced) {
 TEST_F(DesktopTest, FullScreenModeChangesCurrentButNotRegistrySettings) {
   Make(WS_POPUP | WS_VISIBLE);
   Forget();
-  DEVMODEA want{};
-  want.dmSize = sizeof want;
-  want.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
-  want.dmPelsWidth = 640;
-  want.dmPelsHeight = 480;
-  want.dmBitsPerPel = 16;
+  DEVMODEA want = ModeOf(640, 480, 16);
   ASSERT_EQ(ChangeDisplaySettingsA(&want, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
   EXPECT_EQ(Settings(ENUM_CURRENT_SETTINGS).dmPelsWidth, 640u);
   EXPECT_EQ(Settings(ENUM_CURRENT_SETTINGS).dmBitsPerPel, 16u);

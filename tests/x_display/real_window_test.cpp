@@ -139,12 +139,7 @@ class RealWindowTest : public ::testing::Test {
                             WS_POPUP | WS_VISIBLE | WS_SYSMENU, 0, 0, width, height, nullptr, nullptr,
                             nullptr, nullptr);
     ASSERT_NE(hwnd_, nullptr);
-    DEVMODEA mode{};
-    mode.dmSize = sizeof mode;
-    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
-    mode.dmPelsWidth = static_cast<DWORD>(width);
-    mode.dmPelsHeight = static_cast<DWORD>(height);
-    mode.dmBitsPerPel = 32;
+    DEVMODEA mode = vt::test::ModeOf(width, height, 32);
     ASSERT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
     fullScreen_ = true;
   }

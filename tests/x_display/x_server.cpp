@@ -9,6 +9,12 @@
 namespace vt::test {
 namespace {
 Display* Dpy(void* d) { return static_cast<Display*>(d); }
+
+// Queued only: the caller flushes, so that a press and its release leave together.
+void FakeKey(Display* d, const char* keysymName, bool down) {
+  const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(keysymName));
+  if (code != 0) XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
+}
 }  // namespace
 
 XServer::XServer() : display_(XOpenDisplay(nullptr)) {
@@ -42,21 +48,15 @@ void XServer::MovePointer(int x, int y) {
 
 void XServer::Key(const char* keysymName, bool down) {
   if (!display_) return;
-  Display* d = Dpy(display_);
-  const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(keysymName));
-  if (code == 0) return;
-  XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
-  XFlush(d);
+  FakeKey(Dpy(display_), keysymName, down);
+  XFlush(Dpy(display_));
 }
 
 void XServer::PressKey(const char* keysymName) {
   if (!display_) return;
-  Display* d = Dpy(display_);
-  const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(keysymName));
-  if (code == 0) return;
-  XTestFakeKeyEvent(d, code, True, CurrentTime);
-  XTestFakeKeyEvent(d, code, False, CurrentTime);
-  XFlush(d);
+  FakeKey(Dpy(display_), keysymName, true);
+  FakeKey(Dpy(display_), keysymName, false);
+  XFlush(Dpy(display_));
 }
 
 namespace {
