@@ -156,13 +156,14 @@ TEST_F(HiveFilesTest, FailedWritesSaySoAndChangeNothing) {
     const char* what;
     std::function<void(const fs::path& hive)> spoil;
     std::function<void(const fs::path& hive)> mend;
+    bool fullDisk;  // the write meets a full disk
     LONG error;
     const char* reason;
   } cases[] = {
       {"read-only hive", [](const fs::path& hive) { fs::permissions(hive, fs::perms::owner_read); },
-       [](const fs::path& hive) { fs::permissions(hive, fs::perms::owner_read | fs::perms::owner_write); },
+       [](const fs::path& hive) { fs::permissions(hive, fs::perms::owner_read | fs::perms::owner_write); }, false,
        ERROR_ACCESS_DENIED, "read-only"},
-      {"disk full", nullptr, nullptr, ERROR_DISK_FULL, "File too large"},
+      {"disk full", nullptr, nullptr, true, ERROR_DISK_FULL, "File too large"},
   };
   const fs::path base = folder;
   for (const auto& c : cases) {
@@ -175,7 +176,7 @@ TEST_F(HiveFilesTest, FailedWritesSaySoAndChangeNothing) {
     LONG result = ERROR_SUCCESS;
     {
       std::optional<vt::test::FullDisk> full;
-      if (!c.spoil) full.emplace();
+      if (c.fullDisk) full.emplace();
       result = SetDword(HKEY_CURRENT_USER, "Volume", 2);
     }
     if (c.mend) c.mend(HiveFile());
