@@ -8,7 +8,6 @@
 #include <pixman.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "blit/blit.h"
+#include "harness.h"
 
 namespace {
 
@@ -27,37 +27,13 @@ using plane::blit::SpanTable;
 using vt::BytesPerPixel;
 using vt::PixelFormat;
 
-using Clock = std::chrono::steady_clock;
-
 constexpr double kPi = 3.14159265358979323846;
 
-constexpr int kRounds = 31;
-constexpr double kBatchSeconds = 0.003;
-
-double Seconds(const std::function<void()>& f, long calls) {
-  const auto start = Clock::now();
-  for (long i = 0; i < calls; ++i) f();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double lastMicroseconds = 0;  // ours, per call, in the last Ratio
-
-// Median over rounds of (time of theirs / time of ours), each round a batch of each.
+// Both sides in batches of as many calls as ours needs to take kBatchSeconds, theirs warmed up.
 double Ratio(const std::function<void()>& ours, const std::function<void()>& theirs) {
-  long calls = 1;
-  while (Seconds(ours, calls) < kBatchSeconds) calls *= 2;
-  Seconds(theirs, calls);  // warm up
-  std::vector<double> ratios, oursTimes;
-  for (int r = 0; r < kRounds; ++r) {
-    const double a = Seconds(ours, calls);
-    const double b = Seconds(theirs, calls);
-    ratios.push_back(b / a);
-    oursTimes.push_back(a / static_cast<double>(calls));
-  }
-  std::nth_element(ratios.begin(), ratios.begin() + kRounds / 2, ratios.end());
-  std::nth_element(oursTimes.begin(), oursTimes.begin() + kRounds / 2, oursTimes.end());
-  lastMicroseconds = oursTimes[kRounds / 2] * 1e6;
-  return ratios[kRounds / 2];
+  const long calls = bench::Calls(ours);
+  bench::Seconds(theirs, calls);  // warm up
+  return bench::MedianRatio(ours, calls, theirs, calls);
 }
 
 // A sprite as games have them: a disc on the key colour (about half the pixels keyed), and a
@@ -114,18 +90,11 @@ struct Sprite {
   }
 };
 
-struct Line {
-  std::string name;
-  double ratio;
-  std::string yardstick;
-  double goal;
-};
-std::vector<Line> lines;
+bench::Targets targets({40, 6, 2, 28, 2});
 
+// Every goal here is a speed.
 void Report(const std::string& name, double ratio, const std::string& yardstick, double goal) {
-  std::printf("  %-40s %6.2f x %-28s (ours %.2f us)\n", name.c_str(), ratio, yardstick.c_str(), lastMicroseconds);
-  std::fflush(stdout);
-  lines.push_back(Line{name, ratio, yardstick, goal});
+  targets.Report(name, ratio, yardstick, bench::Goal::SpeedAtLeast, goal);
 }
 
 SDL_Surface* SdlSurface(Sprite& s) {
@@ -254,14 +223,5 @@ int main() {
   for (const auto& [w, h] : {std::pair{64, 64}, std::pair{624, 464}}) {
     for (PixelFormat f : {PixelFormat::RGB565, PixelFormat::XRGB8888}) Measure(f, w, h);
   }
-  std::printf("\n");
-  int missed = 0;
-  for (const Line& l : lines) {
-    const bool met = l.ratio >= l.goal;
-    missed += !met;
-    // Truncated, not rounded, so that a printed 0.90 against a goal of 0.90 is always met.
-    std::printf("target %s: %.2f × %s (goal ≥ %.2f) %s\n", l.name.c_str(), std::floor(l.ratio * 100) / 100,
-                l.yardstick.c_str(), l.goal, met ? "met" : "missed");
-  }
-  return missed == 0 ? 0 : 1;
+  return targets.Summary();
 }

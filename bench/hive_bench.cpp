@@ -13,34 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "large_hives.h"
 #include "vantor/registry.h"
 #include "vantor/win32.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// 160,000 values in one key, each a short string: about 5 MB.
-std::string ManyValues() {
-  std::string text = "VANTOR-REGISTRY 1\nkey\nkey \"Software\"\n";
-  char line[96];
-  for (int i = 0; i < 160000; ++i) {
-    std::snprintf(line, sizeof line, "value \"s%06d\" sz \"text %06d\"\n", i, i);
-    text += line;
-  }
-  return text + "end\n";
-}
-
-// 200,000 subkeys of one key, in reverse order of their names: about 5 MB.
-std::string ManySubkeysReversed() {
-  std::string text = "VANTOR-REGISTRY 1\nkey\nkey \"Software\"\n";
-  char line[64];
-  for (int i = 199999; i >= 0; --i) {
-    std::snprintf(line, sizeof line, "key \"Software\" \"k%06d\"\n", i);
-    text += line;
-  }
-  return text + "end\n";
-}
 
 // Seconds from a fresh start to the hive read; checks that it holds what was written.
 double ReadOnce(bool values) {
@@ -78,8 +57,8 @@ int main(int argc, char** argv) {
     std::string text;
     bool values;
   };
-  const Case cases[] = {{"160000-values-one-key", ManyValues(), true},
-                        {"200000-subkeys-reversed", ManySubkeysReversed(), false}};
+  const Case cases[] = {{"160000-values-one-key", vt::test::ManyValuesHive(), true},
+                        {"200000-subkeys-reversed", vt::test::ManySubkeysReversedHive(), false}};
   for (const Case& c : cases) {
     std::ofstream(hive, std::ios::binary | std::ios::trunc) << c.text;
     std::vector<double> times;

@@ -5,8 +5,6 @@
 // pixel reads they stand for. Every comparison runs interleaved, ours then theirs, many times; the
 // median of the ratios is reported, so that a machine whose speed drifts still compares like with
 // like.
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "harness.h"
 #include "vantor/kernel.h"
 #include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
@@ -39,10 +38,6 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr int kRounds = 31;
-constexpr double kBatchSeconds = 0.003;
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 constexpr int kSide = 64;
@@ -50,63 +45,17 @@ constexpr unsigned long kKey = 0xFF00FF;  // magenta, 0x00BBGGRR
 
 volatile unsigned long gSink = 0;  // what the yardsticks read, so that no read is left out
 
-template <class F>
-double Seconds(F& f, long calls) {
-  const auto start = Clock::now();
-  for (long i = 0; i < calls; ++i) f();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Calls enough for one batch to take kBatchSeconds.
-template <class F>
-long Calls(F& f) {
-  long calls = 1;
-  while (Seconds(f, calls) < kBatchSeconds) calls *= 2;
-  return calls;
-}
-
-double lastMicroseconds = 0;  // ours, per call, in the last Ratio
-
-// Median over rounds of (time of one call of theirs / time of one call of ours), each round a batch
-// of each, each batch long enough to time: above 1, ours is faster.
+// Each side in batches of as many calls as it needs to take kBatchSeconds.
 template <class Ours, class Theirs>
 double Ratio(Ours ours, Theirs theirs) {
-  const long oursCalls = Calls(ours);
-  const long theirsCalls = Calls(theirs);
-  std::vector<double> ratios, oursTimes;
-  for (int r = 0; r < kRounds; ++r) {
-    const double a = Seconds(ours, oursCalls) / static_cast<double>(oursCalls);
-    const double b = Seconds(theirs, theirsCalls) / static_cast<double>(theirsCalls);
-    ratios.push_back(b / a);
-    oursTimes.push_back(a);
-  }
-  std::nth_element(ratios.begin(), ratios.begin() + kRounds / 2, ratios.end());
-  std::nth_element(oursTimes.begin(), oursTimes.begin() + kRounds / 2, oursTimes.end());
-  lastMicroseconds = oursTimes[kRounds / 2] * 1e6;
-  return ratios[kRounds / 2];
+  const long oursCalls = bench::Calls(ours);
+  const long theirsCalls = bench::Calls(theirs);
+  return bench::MedianRatio(ours, oursCalls, theirs, theirsCalls);
 }
 
-// A goal is a speed (ours against theirs, at least the goal: above 1 ours is faster), a cost (our
-// time against theirs, below or at most the goal) or a count per call (at most the goal).
-enum class Goal { SpeedAtLeast, CostBelow, CostAtMost, CountAtMost };
+using bench::Goal;
 
-struct Line {
-  std::string name;
-  double value;
-  std::string yardstick;
-  Goal goal;
-  double bound;
-};
-std::vector<Line> lines;
-
-const char* Unit(Goal goal) { return goal == Goal::CountAtMost ? "" : "x "; }
-
-void Report(const std::string& name, double value, const std::string& yardstick, Goal goal, double bound) {
-  std::printf("  %-34s %8.4f %s%-40s (ours %.3f us)\n", name.c_str(), value, Unit(goal), yardstick.c_str(),
-              lastMicroseconds);
-  std::fflush(stdout);
-  lines.push_back(Line{name, value, yardstick, goal, bound});
-}
+bench::Targets targets({34, 8, 4, 40, 3});
 
 // A sprite as games have them: a disc of colours on the key colour, about half the pixels keyed.
 void PaintSprite(MvOverlay& o) {
@@ -162,9 +111,9 @@ void MeasurePasses() {
   // Two passes draw every overlay once into each buffer; from then on none has changed.
   for (int i = 0; i < 3; ++i) VANTOR::DrawOverlays(false);
   Frame frame;
-  const long frameCalls = Calls(frame);
+  const long frameCalls = bench::Calls(frame);
   std::printf("  (one memcpy of a 640x480x32 frame: %.1f us)\n",
-              Seconds(frame, frameCalls) / static_cast<double>(frameCalls) * 1e6);
+              bench::Seconds(frame, frameCalls) / static_cast<double>(frameCalls) * 1e6);
   // What any pass over the list pays at least: the walk of its order, reading of each overlay only
   // the table pointer that its first virtual call needs.
   auto walk = [] {
@@ -173,20 +122,20 @@ void MeasurePasses() {
     gSink = gSink + n;
   };
   std::printf("  (walking the list, one read per overlay: %.4f x memcpy of a frame)\n", 1 / Ratio(walk, Frame{}));
-  Report("draw-pass-500-unchanged", 1 / Ratio([] { VANTOR::DrawOverlays(false); }, Frame{}),
-         "memcpy of a 640x480x32 frame", Goal::CostBelow, 0.02);
+  targets.Report("draw-pass-500-unchanged", 1 / Ratio([] { VANTOR::DrawOverlays(false); }, Frame{}),
+                 "memcpy of a 640x480x32 frame", Goal::CostBelow, 0.02);
 
   // Back and forth, so that the layers stay where they are; deeper layers move less, the deepest
   // half by less than a pixel.
   bool back = false;
-  Report("scroll-pass-500",
-         1 / Ratio(
-                 [&back] {
-                   VANTOR::ScrollOverlays(back ? -4 : 4, back ? -2 : 2);
-                   back = !back;
-                 },
-                 Frame{}),
-         "memcpy of a 640x480x32 frame", Goal::CostBelow, 0.05);
+  targets.Report("scroll-pass-500",
+                 1 / Ratio(
+                         [&back] {
+                           VANTOR::ScrollOverlays(back ? -4 : 4, back ? -2 : 2);
+                           back = !back;
+                         },
+                         Frame{}),
+                 "memcpy of a 640x480x32 frame", Goal::CostBelow, 0.05);
   for (auto& o : overlays) o->UnregisterThis();
 }
 
@@ -207,16 +156,16 @@ void MeasureRedraw() {
   }
   ISURFACE* back = VANTOR::BackBuffer().Backend();
   const RECT whole{0, 0, kSide, kSide};
-  Report("redraw-100-keyed-64x64",
-         Ratio(
-             [&overlays] {
-               for (auto& o : overlays) o->ForceRedraw();
-               VANTOR::DrawOverlays(false);
-             },
-             [&] {
-               for (const Blit& b : blits) back->BltFast(b.src, b.x, b.y, &whole);
-             }),
-         "the same BltFast calls on the backend", Goal::SpeedAtLeast, 0.9);
+  targets.Report("redraw-100-keyed-64x64",
+                 Ratio(
+                     [&overlays] {
+                       for (auto& o : overlays) o->ForceRedraw();
+                       VANTOR::DrawOverlays(false);
+                     },
+                     [&] {
+                       for (const Blit& b : blits) back->BltFast(b.src, b.x, b.y, &whole);
+                     }),
+                 "the same BltFast calls on the backend", Goal::SpeedAtLeast, 0.9);
   for (auto& o : overlays) o->UnregisterThis();
 }
 
@@ -241,8 +190,8 @@ void MeasureHits() {
     gSink = gSink + pixelsA[0].raw + pixelsB[0].raw;
   };
   const std::string size = std::to_string(a.Width()) + "x" + std::to_string(a.Height());
-  Report("overlap-64x64-keyed", Ratio(overlap, reads), "GetPixels of both " + size + " rectangles",
-         Goal::SpeedAtLeast, 1.0);
+  targets.Report("overlap-64x64-keyed", Ratio(overlap, reads), "GetPixels of both " + size + " rectangles",
+                 Goal::SpeedAtLeast, 1.0);
 
   {
     // For information: the same two wholly on top of each other, where each read is one long row.
@@ -262,8 +211,8 @@ void MeasureHits() {
   const long before = gAllocations;
   for (long i = 0; i < kTests; ++i) overlap();
   const double allocations = static_cast<double>(gAllocations - before) / kTests;
-  lastMicroseconds = 0;
-  Report("overlap-64x64-keyed-allocations", allocations, "heap allocations per call", Goal::CountAtMost, 0);
+  bench::lastMicroseconds = 0;
+  targets.Report("overlap-64x64-keyed-allocations", allocations, "heap allocations per call", Goal::CountAtMost, 0);
 
   // 64 points along the diagonals and the middle row, keyed and opaque ones, each read once.
   std::vector<CPoint> points;
@@ -278,22 +227,22 @@ void MeasureHits() {
   for (const CPoint& p : points) hits += mine->Intersects(p);
   std::printf("  (point tests: %d of %zu points on opaque pixels)\n", hits, points.size());
   MvPixel pixel{};
-  Report("point-hit-keyed",
-         1 / Ratio(
-                 [&] {
-                   unsigned long n = 0;
-                   for (const CPoint& p : points) n += mine->Intersects(p);
-                   gSink = gSink + n;
-                 },
-                 [&] {
-                   unsigned long n = 0;
-                   for (const RECT& r : pixels) {
-                     surfaceA->GetPixels(&r, &pixel);
-                     n += pixel.raw;
-                   }
-                   gSink = gSink + n;
-                 }),
-         "a one-pixel GetPixels on the backend", Goal::CostAtMost, 2.0);
+  targets.Report("point-hit-keyed",
+                 1 / Ratio(
+                         [&] {
+                           unsigned long n = 0;
+                           for (const CPoint& p : points) n += mine->Intersects(p);
+                           gSink = gSink + n;
+                         },
+                         [&] {
+                           unsigned long n = 0;
+                           for (const RECT& r : pixels) {
+                             surfaceA->GetPixels(&r, &pixel);
+                             n += pixel.raw;
+                           }
+                           gSink = gSink + n;
+                         }),
+                 "a one-pixel GetPixels on the backend", Goal::CostAtMost, 2.0);
 }
 
 // The headless desktop with the real 2D backend at 640 x 480 x 32, the kernel's primary surface
@@ -334,16 +283,6 @@ void StopDisplay() {
   vt::ResetPlatform();
 }
 
-bool Met(const Line& l, double shown) {
-  switch (l.goal) {
-    case Goal::SpeedAtLeast: return shown >= l.bound;
-    case Goal::CostBelow: return shown < l.bound;
-    case Goal::CostAtMost:
-    case Goal::CountAtMost: return shown <= l.bound;
-  }
-  return false;
-}
-
 }  // namespace
 
 int main() {
@@ -364,21 +303,5 @@ int main() {
   StopDisplay();
   std::filesystem::remove_all(registry, ec);
 
-  std::printf("\n");
-  int missed = 0;
-  for (const Line& l : lines) {
-    // Speeds truncated, costs and counts rounded up, so that what is printed always agrees with
-    // met or missed.
-    const int decimals = l.goal != Goal::SpeedAtLeast && l.bound < 0.1 ? 3 : 2;
-    const double scale = decimals == 3 ? 1000 : 100;
-    const double shown = l.goal == Goal::SpeedAtLeast ? std::floor(l.value * scale) / scale
-                                                      : std::ceil(l.value * scale) / scale;
-    const bool met = Met(l, shown);
-    missed += !met;
-    const char* relation = l.goal == Goal::SpeedAtLeast ? "≥" : (l.goal == Goal::CostBelow ? "<" : "≤");
-    std::printf("target %s: %.*f %s%s (goal %s %.*f) %s\n", l.name.c_str(), decimals, shown,
-                l.goal == Goal::CountAtMost ? "" : "× ", l.yardstick.c_str(), relation, decimals, l.bound,
-                met ? "met" : "missed");
-  }
-  return missed == 0 ? 0 : 1;
+  return targets.Summary();
 }

@@ -2,11 +2,11 @@
 // neither depth nor size costs more than the text's own length.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "hive_format.h"
+#include "large_hives.h"
 #include "test_support.h"
 
 namespace {
@@ -209,19 +209,8 @@ TEST(HiveFormat, DeepTreesCostNoStack) {
 TEST(HiveFormat, ReadingGrowsWithTheTextNotItsSquare) {
   const vt::test::ChildEnd end = vt::test::RunInChild(
       [] {
-        std::string values = "VANTOR-REGISTRY 1\nkey \"Software\"\n";
-        std::string subkeys = values;
-        char line[96];
-        for (int i = 0; i < 160000; ++i) {
-          std::snprintf(line, sizeof line, "value \"s%06d\" sz \"text %06d\"\n", i, i);
-          values += line;
-        }
-        for (int i = 199999; i >= 0; --i) {
-          std::snprintf(line, sizeof line, "key \"Software\" \"k%06d\"\n", i);
-          subkeys += line;
-        }
-        const auto manyValues = Parse(values + "end\n");
-        const auto manySubkeys = Parse(subkeys + "end\n");
+        const auto manyValues = Parse(vt::test::ManyValuesHive());
+        const auto manySubkeys = Parse(vt::test::ManySubkeysReversedHive());
         const auto& first = manySubkeys.root.subkeys.at(0).subkeys;
         return manyValues.complete && manyValues.root.subkeys.at(0).values.size() == 160000 &&
                        manySubkeys.complete && first.size() == 200000 && first.front().name == "k000000" &&

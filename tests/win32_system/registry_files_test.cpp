@@ -7,16 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "hive_format.h"
+#include "registry_fixture.h"
 #include "test_support.h"
 #include "vantor/platform.h"
 #include "vantor/registry.h"
@@ -30,23 +28,6 @@ using ::testing::AllOf;
 using ::testing::HasSubstr;
 using vt::registry_detail::kMaxDepth;
 using vt::registry_detail::kMaxHiveBytes;
-
-void WriteAll(const fs::path& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
-
-std::vector<std::string> FolderEntries(const fs::path& folder) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-LONG SetDword(const char* name, DWORD value) {
-  return RegSetValueExA(HKEY_CURRENT_USER, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                        sizeof value);
-}
 
 // The value, or nothing when it cannot be read.
 std::optional<DWORD> GetDword(const char* name) {
@@ -66,27 +47,13 @@ bool KeyExists(const char* path) {
   return true;
 }
 
-class HiveFilesTest : public ::testing::Test {
- protected:
-  void SetUp() override { UseFolder(vt::test::ScratchDir() / "registry"); }
-  void TearDown() override { vt::registry::Reset(); }
-
-  void UseFolder(const fs::path& path) {
-    folder = path;
-    fs::create_directories(folder);
-    setenv("VANTOR_REGISTRY_DIR", folder.c_str(), 1);
-    vt::registry::Reset();
-  }
-  fs::path Hive() const { return folder / "current_user.reg"; }
-
-  fs::path folder;
-};
+class HiveFilesTest : public RegistryFolderTest {};
 
 TEST_F(HiveFilesTest, DamagedCopiesAreKeptApart) {
   fs::create_directories(folder / "current_user.reg.damaged.2" / "mine");  // a name taken is passed over
   for (const char* damage : {"first damage\n", "second damage\n"}) {
-    WriteAll(Hive(), damage);
-    ASSERT_EQ(SetDword("n", 1), ERROR_SUCCESS);
+    WriteAll(HiveFile(), damage);
+    ASSERT_EQ(SetDword(HKEY_CURRENT_USER, "n", 1), ERROR_SUCCESS);
   }
   EXPECT_EQ(vt::test::ReadFile(folder / "current_user.reg.damaged"), "first damage\n");
   EXPECT_EQ(vt::test::ReadFile(folder / "current_user.reg.damaged.3"), "second damage\n");
@@ -98,7 +65,7 @@ TEST_F(HiveFilesTest, TemporaryFilesOfAKilledWriterGoAtTheNextWrite) {
     WriteAll(folder / name, "VANTOR-REGISTRY 2\nkey 0\nvalue \"half");
   }
   WriteAll(folder / "current_user.reg.tmp.notes", "not one of ours");
-  ASSERT_EQ(SetDword("n", 1), ERROR_SUCCESS);
+  ASSERT_EQ(SetDword(HKEY_CURRENT_USER, "n", 1), ERROR_SUCCESS);
   EXPECT_EQ(FolderEntries(folder),
             (std::vector<std::string>{"current_user.reg", "current_user.reg.tmp.notes"}));
 }
@@ -118,17 +85,17 @@ TEST_F(HiveFilesTest, WhatIsNotAFileIsRefusedAtOnce) {
   const fs::path base = folder;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    UseFolder(base / c.what);
-    c.make(Hive());
+    MoveToFolder(base / c.what);
+    c.make(HiveFile());
     const vt::test::ChildEnd end = vt::test::RunInChild(
         [] {
           if (GetDword("n") || KeyExists("Software")) return 1;
-          return SetDword("n", 1) == ERROR_SUCCESS ? 0 : 2;
+          return SetDword(HKEY_CURRENT_USER, "n", 1) == ERROR_SUCCESS ? 0 : 2;
         },
         20, 10);
     ASSERT_TRUE(end.Succeeded()) << end.Describe();
     EXPECT_EQ(fs::symlink_status(folder / "current_user.reg.damaged").type(), c.type);
-    EXPECT_TRUE(fs::is_regular_file(Hive()));
+    EXPECT_TRUE(fs::is_regular_file(HiveFile()));
     vt::registry::Reset();
     EXPECT_EQ(GetDword("n"), 1u);
   }
@@ -149,15 +116,15 @@ TEST_F(HiveFilesTest, HivesPastTheBoundsAreKeptAside) {
   const fs::path base = folder;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    UseFolder(base / (c.what[0] == 'a' ? "deep" : "large"));
-    WriteAll(Hive(), c.text);
+    MoveToFolder(base / (c.what[0] == 'a' ? "deep" : "large"));
+    WriteAll(HiveFile(), c.text);
     const vt::test::ChildEnd end = vt::test::RunInChild([] {
       if (KeyExists("k")) return 1;
-      return SetDword("n", 1) == ERROR_SUCCESS ? 0 : 2;
+      return SetDword(HKEY_CURRENT_USER, "n", 1) == ERROR_SUCCESS ? 0 : 2;
     });
     ASSERT_TRUE(end.Succeeded()) << end.Describe();
     EXPECT_EQ(vt::test::ReadFile(folder / "current_user.reg.damaged"), c.text);
-    EXPECT_LT(fs::file_size(Hive()), 100u);
+    EXPECT_LT(fs::file_size(HiveFile()), 100u);
   }
 }
 
@@ -171,7 +138,7 @@ TEST_F(HiveFilesTest, TheFileGrowsWithTheSettingsNotWithTheirDepth) {
   ASSERT_EQ(
       RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
       ERROR_SUCCESS);
-  EXPECT_LT(fs::file_size(Hive()), kMaxDepth * (name.size() + 16));
+  EXPECT_LT(fs::file_size(HiveFile()), kMaxDepth * (name.size() + 16));
 
   HKEY deeper = nullptr;
   EXPECT_EQ(RegCreateKeyExA(key, "one more", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &deeper, nullptr),
@@ -189,33 +156,34 @@ TEST_F(HiveFilesTest, FailedWritesSaySoAndChangeNothing) {
     const char* what;
     std::function<void(const fs::path& hive)> spoil;
     std::function<void(const fs::path& hive)> mend;
+    bool fullDisk;  // the write meets a full disk
     LONG error;
     const char* reason;
   } cases[] = {
       {"read-only hive", [](const fs::path& hive) { fs::permissions(hive, fs::perms::owner_read); },
-       [](const fs::path& hive) { fs::permissions(hive, fs::perms::owner_read | fs::perms::owner_write); },
+       [](const fs::path& hive) { fs::permissions(hive, fs::perms::owner_read | fs::perms::owner_write); }, false,
        ERROR_ACCESS_DENIED, "read-only"},
-      {"disk full", nullptr, nullptr, ERROR_DISK_FULL, "File too large"},
+      {"disk full", nullptr, nullptr, true, ERROR_DISK_FULL, "File too large"},
   };
   const fs::path base = folder;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    UseFolder(base / c.what);
-    ASSERT_EQ(SetDword("Volume", 1), ERROR_SUCCESS);
-    const std::string before = vt::test::ReadFile(Hive());
+    MoveToFolder(base / c.what);
+    ASSERT_EQ(SetDword(HKEY_CURRENT_USER, "Volume", 1), ERROR_SUCCESS);
+    const std::string before = vt::test::ReadFile(HiveFile());
 
-    if (c.spoil) c.spoil(Hive());
+    if (c.spoil) c.spoil(HiveFile());
     LONG result = ERROR_SUCCESS;
     {
       std::optional<vt::test::FullDisk> full;
-      if (!c.spoil) full.emplace();
-      result = SetDword("Volume", 2);
+      if (c.fullDisk) full.emplace();
+      result = SetDword(HKEY_CURRENT_USER, "Volume", 2);
     }
-    if (c.mend) c.mend(Hive());
+    if (c.mend) c.mend(HiveFile());
 
     EXPECT_EQ(result, c.error);
-    EXPECT_THAT(vt::LastWarning(), AllOf(HasSubstr(Hive().string()), HasSubstr(c.reason)));
-    EXPECT_EQ(vt::test::ReadFile(Hive()), before);
+    EXPECT_THAT(vt::LastWarning(), AllOf(HasSubstr(HiveFile().string()), HasSubstr(c.reason)));
+    EXPECT_EQ(vt::test::ReadFile(HiveFile()), before);
     EXPECT_EQ(GetDword("Volume"), 1u);
     EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"current_user.reg"});
   }
@@ -237,7 +205,8 @@ TEST_F(HiveFilesTest, WritersInOtherProcessesLoseNothing) {
       char go = 0;
       if (::read(start[0], &go, 1) != 0) ::_exit(3);  // returns when the parent lets go of the pipe
       for (int i = 0; i < kWrites; ++i) {
-        if (SetDword((who + std::to_string(i)).c_str(), static_cast<DWORD>(i)) != ERROR_SUCCESS) ::_exit(1);
+        const std::string name = who + std::to_string(i);
+        if (SetDword(HKEY_CURRENT_USER, name.c_str(), static_cast<DWORD>(i)) != ERROR_SUCCESS) ::_exit(1);
       }
       ::_exit(0);
     }
@@ -251,7 +220,7 @@ TEST_F(HiveFilesTest, WritersInOtherProcessesLoseNothing) {
   int torn = 0;
   std::vector<int> statuses;
   while (statuses.size() < writers.size()) {
-    const std::string text = vt::test::ReadFile(Hive());
+    const std::string text = vt::test::ReadFile(HiveFile());
     if (!text.empty()) {
       ++reads;
       if (text.rfind("VANTOR-REGISTRY ", 0) != 0 || text.compare(text.size() - 4, 4, "end\n") != 0) {

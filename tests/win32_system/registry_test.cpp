@@ -1,13 +1,12 @@
 // Registry: values and keys through the Win32 calls, and the hive files behind them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "registry_fixture.h"
 #include "test_support.h"
 #include "vantor/registry.h"
 #include "vantor/win32.h"
@@ -16,33 +15,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteAll(const fs::path& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
-
-std::vector<std::string> FolderEntries(const fs::path& folder) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-class RegistryTest : public ::testing::Test {
+// Closes at the end the keys it opened.
+class RegistryTest : public RegistryFolderTest {
  protected:
-  void SetUp() override {
-    folder = vt::test::ScratchDir() / "registry";
-    fs::create_directories(folder);
-    UseFolder(folder);
-  }
   void TearDown() override {
     for (HKEY key : opened) RegCloseKey(key);
-    vt::registry::Reset();
-  }
-
-  void UseFolder(const fs::path& path) {
-    setenv("VANTOR_REGISTRY_DIR", path.c_str(), 1);
-    vt::registry::Reset();
+    RegistryFolderTest::TearDown();
   }
 
   HKEY Create(const char* path, REGSAM access = KEY_ALL_ACCESS, HKEY root = HKEY_CURRENT_USER) {
@@ -60,9 +38,6 @@ class RegistryTest : public ::testing::Test {
   static LONG Set(HKEY key, const char* name, DWORD type, const std::string& bytes) {
     return RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
                           static_cast<DWORD>(bytes.size()));
-  }
-  static LONG SetDword(HKEY key, const char* name, DWORD value) {
-    return RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
   }
   // The value's type and bytes; type REG_NONE with the error when it cannot be read.
   static std::pair<DWORD, std::string> Get(HKEY key, const char* name, LONG* error = nullptr) {
@@ -84,9 +59,6 @@ class RegistryTest : public ::testing::Test {
     return names;
   }
 
-  fs::path HiveFile() const { return vt::registry::HiveFile(HKEY_CURRENT_USER); }
-
-  fs::path folder;
   std::vector<HKEY> opened;
 };
 
