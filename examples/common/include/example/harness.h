@@ -29,7 +29,6 @@ class Harness {
   // few frames. False, with the reason printed, for a command line it cannot use; --help prints
   // the usage and ends the program.
   bool Start(int argc, char** argv);
-  bool Headless() const { return headless_; }
 
   // Frames begun so far; the frame under way.
   unsigned long Frame() const { return frame_; }
