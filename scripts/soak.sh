@@ -6,6 +6,7 @@
 # any sanitizer report, or when the long run needs more than twice the short run's peak memory
 # (memory that grows with the frames is a leak, whatever the leak checker says).
 #   bash scripts/soak.sh [seed]
+# scripts/test.sh, which has just built the same tree, sets VANTOR_SOAK_BUILT=1 to skip the build.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seed=${1:-1}
@@ -14,9 +15,11 @@ short=2000
 build=$root/build/sanitize
 game=$build/bin/vantor_first_game
 
-bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target vantor_first_game vantor_plane
+if [ "${VANTOR_SOAK_BUILT:-}" != 1 ]; then
+  bash "$root/scripts/install-deps.sh"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$build" -j "$(nproc)" --target vantor_first_game vantor_plane
+fi
 
 # One step every 1 to 8 frames, never one that ends the game (Escape, q, the close box).
 script() {
@@ -42,15 +45,18 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-# Peak resident memory in kB of one run of frames frames; the run must end cleanly.
+# Peak resident memory in kB of one run of frames frames; the run must end cleanly. A sanitizer
+# report halts the run (halt_on_error, -fno-sanitize-recover) or fails its exit (the leak check).
 run() {
   local frames=$1
   env -u DISPLAY VANTOR_DRIVER=headless VANTOR_REGISTRY_DIR="$out/registry-$frames" /usr/bin/time -f "%M" -o "$out/peak-$frames" \
     "$game" --windowed --frames "$frames" --png "$out/last-$frames.png" --script "$input" >"$out/log-$frames" 2>&1 || {
-    echo "soak: the run of $frames frames failed:"; tail -40 "$out/log-$frames"; exit 1; }
-  if grep -q -E "ERROR: (Address|Leak)Sanitizer|runtime error:" "$out/log-$frames"; then
-    echo "soak: the sanitizers reported in the run of $frames frames:"; grep -m5 -A20 -E "ERROR|runtime error" "$out/log-$frames"; exit 1
-  fi
+    if grep -q -E "ERROR: (Address|Leak)Sanitizer|runtime error:" "$out/log-$frames"; then
+      echo "soak: the sanitizers reported in the run of $frames frames:"; grep -m5 -A20 -E "ERROR|runtime error" "$out/log-$frames"
+    else
+      echo "soak: the run of $frames frames failed:"; tail -40 "$out/log-$frames"
+    fi
+    exit 1; }
   grep -q "stopped after $frames frames" "$out/log-$frames" || { echo "soak: the run of $frames frames ended early"; tail "$out/log-$frames"; exit 1; }
   cat "$out/peak-$frames"
 }

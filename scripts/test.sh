@@ -41,4 +41,4 @@ build_and_test "$root/build/release" -DCMAKE_BUILD_TYPE=Release
 build_and_test "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON
 
 # The first game's long run with random input in the sanitizer build: no report, no growth.
-bash "$root/scripts/soak.sh"
+VANTOR_SOAK_BUILT=1 bash "$root/scripts/soak.sh"

@@ -51,9 +51,6 @@ class FirstGame : public MvVantorApp {
   int Init() override {
     if (!harness_.Start(m_argc, m_argv)) return 0;
     VANTOR::SetDispMode(VANTOR::DISPLAY_640x480x32);
-    if (harness_.Form() != example::Options::Form::Remembered) {
-      VANTOR::SetWindowedMode(harness_.Form() == example::Options::Form::Windowed);
-    }
     unsigned long colour = 0;
     GetPut("SquareColour", colour, 0);
     colour_ = colour < kColourCount ? colour : 0;  // a damaged setting gets the default

@@ -64,9 +64,6 @@ class PointAndClick : public MvVantorApp {
   int Init() override {
     if (!harness_.Start(m_argc, m_argv)) return 0;
     VANTOR::SetDispMode(VANTOR::DISPLAY_640x480x32);
-    if (harness_.Form() != example::Options::Form::Remembered) {
-      VANTOR::SetWindowedMode(harness_.Form() == example::Options::Form::Windowed);
-    }
     if (!MvVantorApp::Init()) return 0;
     if (!Load()) {
       Uninit();

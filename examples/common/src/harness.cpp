@@ -44,6 +44,10 @@ bool Harness::Start(int argc, char** argv) {
     if (options_.png.empty()) options_.png = headlessPng_;
   }
   if (!options_.script.empty()) script_ = std::make_unique<Script>(std::move(options_.script));
+  // The kernel has not started, so this only stores the form its start-up reads.
+  if (options_.form != Options::Form::Remembered) {
+    VANTOR::SetWindowedMode(options_.form == Options::Form::Windowed);
+  }
   return true;
 }
 

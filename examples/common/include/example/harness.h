@@ -23,15 +23,13 @@ class Harness {
   // frames and saves the last one as headlessPng.
   Harness(const char* program, unsigned long headlessFrames, const char* headlessPng);
 
-  // Before the kernel starts: reads the command line and, on the headless desktop, turns to the
-  // virtual clock (nobody watches, so time passes at once) and keeps only the last few frames.
-  // False, with the reason printed, for a command line it cannot use; --help prints the usage and
-  // ends the program.
+  // Before the kernel starts: reads the command line, keeps the form it asks for (--windowed,
+  // --fullscreen; otherwise the remembered one) for the start-up and, on the headless desktop,
+  // turns to the virtual clock (nobody watches, so time passes at once) and keeps only the last
+  // few frames. False, with the reason printed, for a command line it cannot use; --help prints
+  // the usage and ends the program.
   bool Start(int argc, char** argv);
 
-  // The form the command line asked for (Remembered: the game's own choice).
-  Options::Form Form() const { return options_.form; }
-  bool Headless() const { return headless_; }
   // Frames begun so far; the frame under way.
   unsigned long Frame() const { return frame_; }
 
