@@ -47,6 +47,7 @@ trap 'rm -rf "$out"' EXIT
 
 # Peak resident memory in kB of one run of frames frames; the run must end cleanly. A sanitizer
 # report halts the run (halt_on_error, -fno-sanitize-recover) or fails its exit (the leak check).
+# The caller keeps what run prints, so what goes wrong is told on stderr.
 run() {
   local frames=$1
   env -u DISPLAY VANTOR_DRIVER=headless VANTOR_REGISTRY_DIR="$out/registry-$frames" /usr/bin/time -f "%M" -o "$out/peak-$frames" \
@@ -55,9 +56,11 @@ run() {
       echo "soak: the sanitizers reported in the run of $frames frames:"; grep -m5 -A20 -E "ERROR|runtime error" "$out/log-$frames"
     else
       echo "soak: the run of $frames frames failed:"; tail -40 "$out/log-$frames"
-    fi
+    fi >&2
     exit 1; }
-  grep -q "stopped after $frames frames" "$out/log-$frames" || { echo "soak: the run of $frames frames ended early"; tail "$out/log-$frames"; exit 1; }
+  grep -q "stopped after $frames frames" "$out/log-$frames" || {
+    { echo "soak: the run of $frames frames ended early"; tail "$out/log-$frames"; } >&2
+    exit 1; }
   cat "$out/peak-$frames"
 }
 
