@@ -114,8 +114,8 @@ void MeasurePasses() {
   const long frameCalls = bench::Calls(frame);
   std::printf("  (one memcpy of a 640x480x32 frame: %.1f us)\n",
               bench::Seconds(frame, frameCalls) / static_cast<double>(frameCalls) * 1e6);
-  // What any pass over the list pays at least: the walk of its order, reading of each overlay only
-  // the table pointer that its first virtual call needs.
+  // What any pass over the list pays at least: the walk of its order, reading one word of each
+  // overlay.
   auto walk = [] {
     std::uintptr_t n = 0;
     for (const MvOverlay* o : VANTOR::Overlays().InOrder()) n += *reinterpret_cast<const std::uintptr_t*>(o);

@@ -168,4 +168,85 @@ TEST_F(DrawPassTest, AfterASpriteEveryVisibleOverlayIsDrawnInEveryPass) {
   EXPECT_EQ(Pass(true, names), (Names{"back", "front"}));
 }
 
+
+// The pass reads the checks of an overlay of the plain class from its fields and asks those of a
+// class of a game's own: both ways pass over the same overlays, before and after a sprite.
+template <class Overlay>
+class DrawPassOfClassTest : public DrawPassTest {};
+using OverlayClasses = ::testing::Types<MvOverlay, TestOverlay>;
+TYPED_TEST_SUITE(DrawPassOfClassTest, OverlayClasses);
+
+TYPED_TEST(DrawPassOfClassTest, PassesOverWhatIsUnchangedHiddenOrUninitialised) {
+  TypeParam blank, hidden, shown, front;
+  TestSprite sprite;
+  hidden.Init(10, 10, true);
+  hidden.Hide();
+  shown.Init(10, 10, true);
+  front.Init(10, 10, true);
+  sprite.Init(10, 10, true);
+  shown.SetZPos(300);
+  sprite.SetZPos(200);
+  front.SetZPos(100);
+  for (MvOverlay* o : std::initializer_list<MvOverlay*>{&blank, &hidden, &shown, &front}) o->RegisterThis();
+  const std::map<const MvOverlay*, std::string> names{
+      {&hidden, "hidden"}, {&shown, "shown"}, {&front, "front"}, {&sprite, "sprite"}};  // blank has no image
+  const struct {
+    bool force;
+    Names drawn;
+  } passes[] = {
+      {false, {"shown", "front"}}, {false, {"shown", "front"}}, {false, {}}, {false, {}},
+      {true, {"shown", "front"}},  // drawn without need: from now on drawn every pass
+      {false, {"shown", "front"}},
+  };
+  for (const auto& p : passes) EXPECT_EQ(this->Pass(p.force, names), p.drawn);
+  shown.ForceRedraw();
+  front.ForceRedraw();
+  for (int i = 0; i < 2; ++i) this->Pass(false, names);
+  EXPECT_FALSE(front.NeedsRedraw());
+  sprite.RegisterThis();
+  EXPECT_EQ(this->Pass(false, names), (Names{"sprite", "front"})) << "after the sprite, drawn every pass";
+  EXPECT_EQ(this->Pass(false, names), (Names{"sprite", "front"}));
+}
+
+// A class of a game's own that answers the checks otherwise than its fields would is heard.
+class Answering : public TestOverlay {
+ public:
+  bool initialisedAnswer = true;
+  bool visibleAnswer = true;
+  bool redrawAnswer = true;
+  bool IsInitialized() const override { return initialisedAnswer; }
+  bool IsVisible() const override { return visibleAnswer; }
+  bool NeedsRedraw() override { return redrawAnswer; }
+};
+
+TEST_F(DrawPassTest, AClassOfItsOwnAnswersTheChecks) {
+  Answering skipping, drawing;  // what their fields say: pass over one, draw the other
+  skipping.Init(10, 10, true);
+  skipping.Hide();
+  drawing.Init(10, 10, true);
+  skipping.RegisterThis();
+  drawing.RegisterThis();
+  const struct {
+    bool initialised, visible, redraw;
+    bool drawn;
+  } cases[] = {
+      {true, true, true, true},
+      {false, true, true, false},
+      {true, false, true, false},
+      {true, true, false, false},
+  };
+  for (const auto& c : cases) {
+    for (Answering* o : {&skipping, &drawing}) {
+      o->initialisedAnswer = c.initialised;
+      o->visibleAnswer = c.visible;
+      o->redrawAnswer = c.redraw;
+    }
+    skipping.SetRedrawCount(0);
+    drawing.SetRedrawCount(2);
+    EXPECT_EQ(Pass(false, {{&skipping, "skipping"}, {&drawing, "drawing"}}),
+              c.drawn ? (Names{"skipping", "drawing"}) : Names{})
+        << c.initialised << c.visible << c.redraw;
+  }
+}
+
 }  // namespace

@@ -19,6 +19,13 @@ class ScrollPassTest : public OverlayTest {
   }
 };
 
+// The pass moves an overlay of the plain class itself and asks a class of a game's own
+// (OnTranslate): both ways move the same.
+template <class Overlay>
+class ScrollPassOfClassTest : public ScrollPassTest {};
+using OverlayClasses = ::testing::Types<MvOverlay, TestOverlay>;
+TYPED_TEST_SUITE(ScrollPassOfClassTest, OverlayClasses);
+
 TEST_F(ScrollPassTest, LayerOffsetsAreRoundedFromTheAccumulatedScroll) {
   const int depths[] = {0, 240, 320, 480};
   TestOverlay o[4];
@@ -53,7 +60,7 @@ TEST_F(ScrollPassTest, LayerOffsetsAreRoundedFromTheAccumulatedScroll) {
 
 // Transforms, effects and the clip region move by the layer's share of the step, rounded; an
 // overlay that does not scroll keeps them.
-TEST_F(ScrollPassTest, AttachmentsMoveWithTheOverlaysLayer) {
+TYPED_TEST(ScrollPassOfClassTest, AttachmentsMoveWithTheOverlaysLayer) {
   const struct {
     int z;
     bool scrolling;
@@ -68,32 +75,48 @@ TEST_F(ScrollPassTest, AttachmentsMoveWithTheOverlaysLayer) {
   for (const auto& c : cases) {
     MvTransform t(RECT{0, 0, 10, 10});
     MvLightingEffect e(RECT{0, 0, 10, 10});
-    TestOverlay o;
-    o.SetZPos(c.z);
-    o.EnableScrolling(c.scrolling);
-    o.AddLocalTransform(&t);
-    o.AddLocalLightingEffect(&e);
-    o.ClipRegion().AddTail(MvRect(0, 0, 10, 10));
-    o.RegisterThis();
+    TypeParam transformed, lit, clipped;  // each attachment on an overlay of its own
+    transformed.AddLocalTransform(&t);
+    lit.AddLocalLightingEffect(&e);
+    clipped.ClipRegion().AddTail(MvRect(0, 0, 10, 10));
+    for (TypeParam* o : {&transformed, &lit, &clipped}) {
+      o->SetZPos(c.z);
+      o->EnableScrolling(c.scrolling);
+      o->RegisterThis();
+    }
     VANTOR::ScrollOverlays(c.dx, c.dy);
     const MvRect expected(c.moved.x, c.moved.y, c.moved.x + 10, c.moved.y + 10);
     EXPECT_EQ(MvRect(t.Bounds()), expected) << "z " << c.z;
     EXPECT_EQ(MvRect(e.Bounds()), expected) << "z " << c.z;
-    EXPECT_EQ(o.ClipRegion().GetHead(), expected) << "z " << c.z;
+    EXPECT_EQ(clipped.ClipRegion().GetHead(), expected) << "z " << c.z;
     if (!c.scrolling) {
-      EXPECT_EQ(Screen(o), CPoint(0, 0));
+      EXPECT_EQ(Screen(clipped), CPoint(0, 0));
     }
     VANTOR::ScrollOverlays(-c.dx, -c.dy);
   }
 }
 
+// A class of a game's own may fill its lists and region directly, not through the calls that give
+// an overlay attachments: they move all the same.
+TEST_F(ScrollPassTest, WhatAClassOfItsOwnAttachesDirectlyMoves) {
+  MvTransform t(RECT{0, 0, 10, 10});
+  MvLightingEffect e(RECT{0, 0, 10, 10});
+  TestOverlay o;
+  o.Transforms().AddBack(&t);
+  o.Effects().AddBack(&e);
+  o.RegisterThis();
+  VANTOR::ScrollOverlays(7, 3);
+  EXPECT_EQ(MvRect(t.Bounds()), MvRect(7, 3, 17, 13));
+  EXPECT_EQ(MvRect(e.Bounds()), MvRect(7, 3, 17, 13));
+}
+
 // A transform that several overlays share moves once per pass, not once per overlay.
-TEST_F(ScrollPassTest, ASharedTransformMovesOncePerPass) {
+TYPED_TEST(ScrollPassOfClassTest, ASharedTransformMovesOncePerPass) {
   MvTransform global(RECT{0, 0, 10, 10});
   MvTransform shared(RECT{0, 0, 10, 10});
   MvOverlay::AddGlobalTransform(&global);
-  TestOverlay a, b, c;
-  for (TestOverlay* o : {&a, &b, &c}) {
+  TypeParam a, b, c;
+  for (TypeParam* o : {&a, &b, &c}) {
     o->UseGlobalTransforms(true);
     o->AddLocalTransform(&shared);
     o->RegisterThis();
@@ -107,7 +130,7 @@ TEST_F(ScrollPassTest, ASharedTransformMovesOncePerPass) {
   MvOverlay::RemoveGlobalTransform(&global);
 }
 
-TEST_F(ScrollPassTest, WrappingScalesTheWrapWidthByTheLayersFactor) {
+TYPED_TEST(ScrollPassOfClassTest, WrappingScalesTheWrapWidthByTheLayersFactor) {
   const struct {
     unsigned wrap;
     bool scaling;
@@ -126,7 +149,7 @@ TEST_F(ScrollPassTest, WrappingScalesTheWrapWidthByTheLayersFactor) {
   for (const auto& c : cases) {
     MvOverlay::UseScalingWhenWrapping(c.scaling);
     VANTOR::SetWrap(c.wrap, 0xFFFFFFFF);
-    TestOverlay o;
+    TypeParam o;
     o.Init(100, 10, false);
     o.SetZPos(c.z);
     o.SetScreenPos(c.x, 0);

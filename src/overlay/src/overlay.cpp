@@ -158,6 +158,7 @@ void MvOverlay::RegisterThis() {
   Announce(kRegistered);
   VANTOR::Overlays().Insert(this);
   registered = true;
+  OverlayPasses::Registered(*this);
   ForceRedraw();
 }
 

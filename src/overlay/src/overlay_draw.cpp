@@ -180,6 +180,7 @@ void MvOverlay::DrawToFront() {
 
 void MvOverlay::UseGlobalTransforms(bool on) {
   if (on) {
+    mayHaveAttachments = true;
     localTransforms.AddFront(&VANTOR::GlobalTransforms());
   } else {
     localTransforms.Remove(&VANTOR::GlobalTransforms());
@@ -188,6 +189,7 @@ void MvOverlay::UseGlobalTransforms(bool on) {
 
 void MvOverlay::UseGlobalLightingEffects(bool on) {
   if (on) {
+    mayHaveAttachments = true;
     localEffects.AddFront(&VANTOR::GlobalLightingEffects());
   } else {
     localEffects.Remove(&VANTOR::GlobalLightingEffects());
@@ -214,12 +216,18 @@ void MvOverlay::RemoveGlobalLightingEffect(MvLightingEffect* effect) {
   if (list.Contains(effect)) list.Remove(effect);
 }
 
-void MvOverlay::AddLocalTransform(MvTransform* transform) { localTransforms.AddBack(transform); }
+void MvOverlay::AddLocalTransform(MvTransform* transform) {
+  mayHaveAttachments = true;
+  localTransforms.AddBack(transform);
+}
 void MvOverlay::RemoveLocalTransform(MvTransform* transform) { localTransforms.Remove(transform); }
 void MvOverlay::ReplaceLocalTransform(MvTransform* old, MvTransform* transform) {
-  localTransforms.Replace(old, transform);
+  localTransforms.Replace(old, transform);  // only ever in place of an element
 }
-void MvOverlay::AddLocalLightingEffect(MvLightingEffect* effect) { localEffects.AddBack(effect); }
+void MvOverlay::AddLocalLightingEffect(MvLightingEffect* effect) {
+  mayHaveAttachments = true;
+  localEffects.AddBack(effect);
+}
 void MvOverlay::RemoveLocalLightingEffect(MvLightingEffect* effect) { localEffects.Remove(effect); }
 
 // --- The draw pass
@@ -229,20 +237,27 @@ namespace VANTOR {
 // Overlays behind the first sprite are drawn only when they changed; every visible overlay after
 // a sprite is drawn every frame, since the sprite's background restore may have covered it.
 // An overlay drawn may change the list (a game's DrawToBack that ends an overlay): the walk goes
-// by index and checks the end each time.
+// by index and looks at the list again after each call out.
 void DrawOverlays(bool force) {
   bool drewSprite = force;
   const std::vector<MvOverlay*>& order = Overlays().InOrder();
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    MvOverlay* o = order[i];
-    if (!o->IsInitialized()) continue;
-    if (o->IsSprite()) {
-      const bool drawn = gSpriteDraw ? gSpriteDraw(*o) : (o->IsVisible() && (o->DrawToBack(), true));
-      drewSprite = drewSprite || drawn;
-      continue;
+  for (std::size_t i = 0;; ++i) {
+    // A run of plain overlays to pass over calls nothing, so the list cannot change during it.
+    const std::size_t n = order.size();
+    MvOverlay* const* const at = order.data();
+    while (i < n && OverlayPasses::PlainSkipped(*at[i], drewSprite)) ++i;
+    if (i >= n) return;
+    MvOverlay* o = at[i];
+    if (!OverlayPasses::IsPlain(*o)) {
+      if (!o->IsInitialized()) continue;
+      if (o->IsSprite()) {
+        const bool drawn = gSpriteDraw ? gSpriteDraw(*o) : (o->IsVisible() && (o->DrawToBack(), true));
+        drewSprite = drewSprite || drawn;
+        continue;
+      }
+      if (!o->IsVisible()) continue;
+      if (!drewSprite && !o->NeedsRedraw()) continue;
     }
-    if (!o->IsVisible()) continue;
-    if (!drewSprite && !o->NeedsRedraw()) continue;
     o->DrawToBack();
     OverlayPasses::Drawn(*o);
   }

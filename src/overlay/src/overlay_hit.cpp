@@ -94,9 +94,10 @@ void ReadPixels(const MvOverlay& o, const CRect& r, MvPixel* out) {
 
 bool MvOverlay::Intersects(const CPoint& point) const {
   if (!IsVisible()) return false;
-  if (!ScreenRect().PtInRect(point)) return false;
-  const int x = ScreenX();
-  const int y = ScreenY();
+  const MvRect screen = ScreenRect();
+  if (!screen.PtInRect(point)) return false;
+  const int x = screen.left;
+  const int y = screen.top;
   const bool keyed = HasColorKey();
   if (!keyed && !HasAlphaMask()) return true;  // opaque everywhere, wherever it may be drawn
   const int sx = subImage.left + point.x - x;

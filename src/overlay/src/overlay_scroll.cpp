@@ -18,20 +18,36 @@ struct WrapSettings {
 };
 
 // Rounded to the nearest int, halves away from zero (as round() does), held at the int range (a
-// world scrolled that far has no use for more); NaN gives the least int. Everything rounded here is
-// a float, so the truncated part and the rest are exact; written as selects, so that the layer
-// loop runs four layers at a time.
+// world scrolled that far has no use for more); NaN gives the least int. Adding the float just
+// below one half, with the value's sign, and truncating rounds every float as round() does (checked
+// over all 2^32 of them); written as selects, so that the layer loop runs several layers at a time.
 inline int Rounded(float value) {
   constexpr float kTop = 2147483648.0f;  // 2^31, the first float above the int range
-  const bool above = value >= kTop;
-  float v = value >= -kTop ? value : -kTop;
+  float v = value + std::copysign(0.49999997f, value);
+  const bool above = v >= kTop;
+  v = v >= -kTop ? v : -kTop;
   v = v < kTop ? v : 0.0f;
-  int i = static_cast<int>(v);
-  const float rest = v - static_cast<float>(i);
-  i += rest >= 0.5f ? 1 : 0;
-  i -= rest <= -0.5f ? 1 : 0;
+  const int i = static_cast<int>(v);
   return above ? INT32_MAX : i;
 }
+
+// The layer tables advance by a scroll of (dx, dy); step gets each layer's own step in whole
+// pixels. Built twice, the wider form for the processors that have it.
+__attribute__((target_clones("avx2", "default"))) void AdvanceLayers(VANTOR::LayerTables& layers, float dx,
+                                                                     float dy, int* stepX, int* stepY) {
+  for (int z = 0; z < VANTOR::kLayers; ++z) {
+    const float sx = dx * layers.factor[z];
+    const float sy = dy * layers.factor[z];
+    layers.scrollX[z] += sx;
+    layers.scrollY[z] += sy;
+    layers.offsetX[z] = Rounded(layers.scrollX[z]);
+    layers.offsetY[z] = Rounded(layers.scrollY[z]);
+    stepX[z] = Rounded(sx);
+    stepY[z] = Rounded(sy);
+  }
+}
+
+WorldWrap CurrentWrap() { return WorldWrap{VANTOR::WrapWidth(), VANTOR::RoomState<WrapSettings>().scaleWrapping}; }
 
 }  // namespace
 
@@ -39,45 +55,49 @@ void MvOverlay::UseScalingWhenWrapping(bool on) { VANTOR::RoomState<WrapSettings
 
 void MvOverlay::OnTranslate(float dx, float dy) {
   if (!scrollingEnabled) return;
-  const int ix = Rounded(dx);
-  const int iy = Rounded(dy);
-  if (ix == 0 && iy == 0) return;
+  OverlayPasses::FollowWorld(*this, Rounded(dx), Rounded(dy), CurrentWrap());
+}
+
+void OverlayPasses::MoveAttachments(MvOverlay& o, int dx, int dy) {
   // An empty list or region has nothing to move (and a list marks itself changed on any add).
-  if (localTransforms.count != 0) localTransforms.Translate(ix, iy, false);
-  if (localEffects.count != 0) localEffects.Translate(ix, iy, false);
-  if (!clipRegion.IsEmpty()) clipRegion.Move(ix, iy);
-  const int wrap = VANTOR::WrapWidth();
-  if (wrap == -1) return;
+  if (o.localTransforms.count != 0) o.localTransforms.Translate(dx, dy, false);
+  if (o.localEffects.count != 0) o.localEffects.Translate(dx, dy, false);
+  if (!o.clipRegion.IsEmpty()) o.clipRegion.Move(dx, dy);
+}
+
+void OverlayPasses::Wrap(MvOverlay& o, const WorldWrap& wrap) {
   // A deeper layer moves less, so with scaling its world repeats sooner.
-  const bool scaled = VANTOR::RoomState<WrapSettings>().scaleWrapping;
-  const int w = scaled ? Rounded(wrap * VANTOR::Layers().factor[VANTOR::LayerOf(zPos)]) : wrap;
-  if (const int direction = WrapDirection(ScreenX(), width, w); direction != 0) {
-    worldX = ClampToInt(static_cast<long long>(worldX) + static_cast<long long>(direction) * w);
+  const int w = wrap.scaled ? Rounded(wrap.width * VANTOR::Layers().factor[VANTOR::LayerOf(o.zPos)]) : wrap.width;
+  if (const int direction = WrapDirection(o.ScreenX(), o.width, w); direction != 0) {
+    o.worldX = ClampToInt(static_cast<long long>(o.worldX) + static_cast<long long>(direction) * w);
   }
 }
 
 namespace VANTOR {
 
 // Each layer's offset is rounded from its accumulated sum, not from the step, so slow layers move
-// a pixel now and then rather than never.
+// a pixel now and then rather than never. The step itself is rounded once per layer for the
+// overlays of the plain class; a game's own class hears the float step in OnTranslate.
 void ScrollOverlays(int dx, int dy) {
   if (dx == 0 && dy == 0) return;
   const auto fx = static_cast<float>(dx);
   const auto fy = static_cast<float>(dy);
   LayerTables& layers = Layers();
-  for (int z = 0; z < kLayers; ++z) {
-    layers.scrollX[z] += fx * layers.factor[z];
-    layers.scrollY[z] += fy * layers.factor[z];
-    layers.offsetX[z] = Rounded(layers.scrollX[z]);
-    layers.offsetY[z] = Rounded(layers.scrollY[z]);
-  }
+  static int stepX[kLayers];
+  static int stepY[kLayers];
+  AdvanceLayers(layers, fx, fy, stepX, stepY);
+  const WorldWrap wrap = CurrentWrap();
   const std::vector<MvOverlay*>& order = Overlays().InOrder();
   // A pixel operation several overlays share (a global transform) moves once in this pass.
   for (std::size_t i = 0; i < order.size(); ++i) OverlayPasses::SetTranslateOnce(*order[i], true);
   for (std::size_t i = 0; i < order.size(); ++i) {
     MvOverlay& o = *order[i];
-    const float factor = layers.factor[LayerOf(o.GetZPos())];
-    OverlayPasses::Translate(o, fx * factor, fy * factor);
+    const int z = LayerOf(o.GetZPos());
+    if (!OverlayPasses::PlainClass(o)) {
+      OverlayPasses::Translate(o, fx * layers.factor[z], fy * layers.factor[z]);
+    } else if (OverlayPasses::Scrolls(o)) {
+      OverlayPasses::FollowWorld(o, stepX[z], stepY[z], wrap);
+    }
     o.ForceRedraw();
   }
   for (std::size_t i = 0; i < order.size(); ++i) OverlayPasses::SetTranslateOnce(*order[i], false);

@@ -135,7 +135,10 @@ class MvOverlay : public VTGOBJ, public MvSurface, public MvEvent {
   // Draw and hit only inside the playfield instead of the whole screen.
   void ClipToPlayfield(bool on) { clipToPlayfield = on; }
   // Screen rectangles outside which the overlay is neither drawn nor hit (empty: everywhere).
-  MvRegion& ClipRegion() { return clipRegion; }
+  MvRegion& ClipRegion() {
+    mayHaveAttachments = true;
+    return clipRegion;
+  }
   // A frame of the colour (0x00BBGGRR) around the overlay while on.
   void Highlight(bool on, unsigned long colour);
   // The overlay lies wholly beyond margin pixels outside the screen on some side.
@@ -195,6 +198,17 @@ class MvOverlay : public VTGOBJ, public MvSurface, public MvEvent {
   bool visible = true;
   bool scrollingEnabled = true;
   bool registered = false;
+
+ private:
+  // Set at registration: the overlay is of this class itself, whose checks and OnTranslate the
+  // passes may carry out on the fields directly.
+  bool plainClass = false;
+  // Set by each public way of giving the overlay a transform, effect or clip rectangle, and never
+  // cleared; the scroll pass trusts it for the plain class only (a class of a game's own reaches
+  // the lists and the region directly).
+  bool mayHaveAttachments = false;
+
+ protected:
   int group;
   int worldX = 0;
   int worldY = 0;
