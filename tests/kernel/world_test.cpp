@@ -16,6 +16,7 @@ namespace {
 class ScrollWatcher : public VANTOR::SceneHooks {
  public:
   void Draw(bool) override {}
+  void DrawSprites() override {}
   void AfterFlip() override {}
   void ForceRedrawAll() override {}
   void NewSpriteBackground() override {}

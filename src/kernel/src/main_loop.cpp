@@ -91,9 +91,13 @@ void RestartFrameRate() { Kernel().frameRateStep = 0; }
 
 void SpriteFlip() {
   KernelState& k = Kernel();
-  if (k.blankPlayingArea) DrawRectToBack(PlayfieldRect(), k.blankColour, k.blankColour, false);
   SceneHooks* scene = Scene();
-  if (scene) scene->Draw(k.alwaysRedraw);
+  if (k.blankPlayingArea) {
+    DrawRectToBack(PlayfieldRect(), k.blankColour, k.blankColour, false);
+    if (scene) scene->DrawSprites();
+  } else if (scene) {
+    scene->Draw(k.alwaysRedraw);
+  }
   if (k.pGame) k.pGame->OnPreFlip();
   Flip();
   if (scene) scene->AfterFlip();

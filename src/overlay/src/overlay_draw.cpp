@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "overlay_passes.h"
+#include "overlay_scene_hooks.h"
 #include "vantor/kernel.h"
 #include "vantor/kernel_state.h"
 #include "vantor/overlay.h"
@@ -20,14 +21,6 @@ MvLightingEffectList& GlobalLightingEffects() {
   static auto* const list = new MvLightingEffectList;
   return *list;
 }
-
-namespace {
-
-SpriteDraw gSpriteDraw = nullptr;
-
-}  // namespace
-
-void SetSpriteDraw(SpriteDraw draw) { gSpriteDraw = draw; }
 
 }  // namespace VANTOR
 
@@ -251,7 +244,8 @@ void DrawOverlays(bool force) {
     if (!OverlayPasses::IsPlain(*o)) {
       if (!o->IsInitialized()) continue;
       if (o->IsSprite()) {
-        const bool drawn = gSpriteDraw ? gSpriteDraw(*o) : (o->IsVisible() && (o->DrawToBack(), true));
+        SpriteHooks* sprites = SpriteHooksSet();
+        const bool drawn = sprites ? sprites->DrawSprite(*o) : (o->IsVisible() && (o->DrawToBack(), true));
         drewSprite = drewSprite || drawn;
         continue;
       }

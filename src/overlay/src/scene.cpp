@@ -1,5 +1,5 @@
 // The overlays as the kernel's scene: the frame cycle's draw pass, the scroll pass and the
-// redraw of everything after the screen was rebuilt.
+// redraw of everything after the screen was rebuilt; the sprites' part goes to their hooks.
 #include "overlay_scene_hooks.h"
 #include "vantor/kernel_state.h"
 #include "vantor/overlay_scene.h"
@@ -9,19 +9,31 @@ namespace VANTOR {
 
 namespace {
 
+SpriteHooks* gSpriteHooks = nullptr;
+
 class OverlayScene final : public SceneHooks {
  public:
   void Draw(bool force) override { DrawOverlays(force); }
-  void AfterFlip() override {}  // the sprites' restore pass and collisions join here
+  void DrawSprites() override {
+    if (gSpriteHooks) gSpriteHooks->DrawSprites();
+  }
+  void AfterFlip() override {
+    if (gSpriteHooks) gSpriteHooks->AfterFlip();
+  }
   void ForceRedrawAll() override {
     const OverlayList& list = Overlays();
     for (POSITION pos = list.GetHeadPosition(); pos;) list.GetNext(pos)->ForceRedraw();
   }
-  void NewSpriteBackground() override {}  // sprites keep no backgrounds yet
+  void NewSpriteBackground() override {
+    if (gSpriteHooks) gSpriteHooks->NewSpriteBackground();
+  }
   void Scroll(int dx, int dy) override { ScrollOverlays(dx, dy); }
 };
 
 }  // namespace
+
+void SetSpriteHooks(SpriteHooks* hooks) { gSpriteHooks = hooks; }
+SpriteHooks* SpriteHooksSet() { return gSpriteHooks; }
 
 // The kernel-wide lists lose their elements with a reset of the kernel's state (tools, tests).
 void EmptyGlobalLists() {

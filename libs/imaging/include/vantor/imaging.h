@@ -6,3 +6,4 @@
 #include "vantor/effects.h"
 #include "vantor/pixel_op.h"
 #include "vantor/rgb_image.h"
+#include "vantor/trajectory.h"

@@ -11,6 +11,8 @@ class SceneHooks {
   virtual ~SceneHooks() = default;
   // The draw pass over the overlay list; force draws every visible overlay.
   virtual void Draw(bool force) = 0;
+  // The blank-playing-area frame: only the shown sprites, each drawing itself.
+  virtual void DrawSprites() = 0;
   // After the flip: the sprites' restore pass and collisions.
   virtual void AfterFlip() = 0;
   // Every registered overlay is drawn in the next two frames.

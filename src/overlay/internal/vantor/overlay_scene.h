@@ -38,9 +38,22 @@ void ScrollOverlays(int dx, int dy);
 MvTransformList& GlobalTransforms();
 MvLightingEffectList& GlobalLightingEffects();
 
-// How the draw pass draws a sprite (the sprite room sets it): true when it drew. Without one, a
-// sprite is drawn as an overlay when it is visible.
-using SpriteDraw = bool (*)(MvOverlay& sprite);
-void SetSpriteDraw(SpriteDraw draw);
+// The sprites' part of the frame, which the sprite room above implements and sets when its first
+// sprite is made. Without it, a sprite is drawn as an overlay when it is visible, and the frame
+// has no sprite work after the flip.
+class SpriteHooks {
+ public:
+  virtual ~SpriteHooks() = default;
+  // The draw pass's step for an initialised sprite; true when it handled it (every visible
+  // overlay after it is then drawn too).
+  virtual bool DrawSprite(MvOverlay& sprite) = 0;
+  // The frame of the blank-playing-area mode: every shown sprite draws itself, nothing else.
+  virtual void DrawSprites() = 0;
+  // After the flip: the restore pass and collision detection.
+  virtual void AfterFlip() = 0;
+  // Sprites forget their saved backgrounds.
+  virtual void NewSpriteBackground() = 0;
+};
+void SetSpriteHooks(SpriteHooks* hooks);
 
 }  // namespace VANTOR
