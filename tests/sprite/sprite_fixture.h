@@ -34,11 +34,22 @@ class TestSprite : public MvSprite {
   int trajectoryEnds = 0;
 };
 
+// Sprites that DeleteMe left to the frame cycle end in the two restore passes a case leaves
+// undone; any other sprite left would be a leak.
+inline void EndLeftSprites() {
+  for (int i = 0; i < 2; ++i) VANTOR::RestoreSpriteBackgrounds();
+  EXPECT_TRUE(VANTOR::Sprites().InOrder().empty()) << "a sprite outlived its case";
+}
+
 class SpriteTest : public OverlayTest {
  protected:
   void SetUp() override {
     OverlayTest::SetUp();
     VANTOR::Kernel().framesPerSecond = 50;
+  }
+  void TearDown() override {
+    EndLeftSprites();
+    OverlayTest::TearDown();
   }
 };
 
@@ -47,5 +58,9 @@ class PlaneSpriteTest : public PlaneOverlayTest {
   void SetUp() override {
     PlaneOverlayTest::SetUp();
     VANTOR::Kernel().framesPerSecond = 50;
+  }
+  void TearDown() override {
+    EndLeftSprites();
+    PlaneOverlayTest::TearDown();
   }
 };
