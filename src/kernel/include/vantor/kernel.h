@@ -69,17 +69,23 @@ void EnableAltEnter(bool on);
 
 // Presents the back buffer (nothing while there is no engine or a dialog holds the screen).
 void Flip();
-// The default frame: the draw pass, OnPreFlip, Flip, the restore pass, collisions.
+// The default frame: the draw pass (sprites save the background under them, are drawn and
+// move), OnPreFlip, Flip, the restore pass (sprites put the background back; those DeleteMe left
+// to it end), collisions. In the blank-playing-area mode the playfield is filled and only the
+// shown sprites are drawn.
 void SpriteFlip();
-// Sprites forget their saved backgrounds (after the screen was rebuilt).
+// Sprites forget their saved backgrounds: call it after drawing a new background into the back
+// buffer (the kernel does after the screen was rebuilt), so that no old pixels are put back.
 void NewSpriteBackground();
 // Every overlay is drawn in the next two frames.
 void ForceRedrawAll();
-// Every overlay is drawn in every frame while on.
+// Every overlay is drawn in every frame while on; a sprite given its image while it is on keeps
+// no saved backgrounds, from then on.
 void AlwaysRedraw(bool on);
 // Writes the frame rate into the trace while on.
 void OutputFrameRate(bool on);
-// While on, each frame starts by filling the playfield with the colour (0x00BBGGRR).
+// While on, each frame fills the playfield with the colour (0x00BBGGRR) and draws only the shown
+// sprites over it (no overlays, no saved backgrounds).
 void BlankPlayingArea(bool on, unsigned long colour);
 // Fills the rectangle of the back buffer (two colours as the backend's DrawRect takes them),
 // clipped to the playfield on request.
