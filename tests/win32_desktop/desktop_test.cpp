@@ -213,6 +213,27 @@ TEST_F(FrameTest, SixteenBitFramesAreWidenedAndPitchIsHonoured) {
   EXPECT_EQ(f->Pixel(1, 1), 0xFFFFFFu);
 }
 
+// The redraw view's tint goes half way to magenta inside its rectangles (each pixel once, however
+// many rectangles cover it), in both formats, and leaves the frame handed in as it was.
+TEST_F(FrameTest, TintedRectanglesShowHalfWayToMagentaInBothFormats) {
+  const RECT tints[] = {{1, 0, 5, 1}, {0, 0, 2, 1}, {-3, 1, 1, 9}};
+  TintWhenPresenting(tints, 3);
+  std::uint32_t wide[] = {0x00FF00, 0x102030, 0x00FF00, 0, 0x10, 0xFFFFFF, 0x00FF00, 0x00FF00};  // 4 x 2
+  ASSERT_TRUE(PresentFrame(hwnd, FrameView{wide, 4, 2, 16, PixelFormat::XRGB8888}));
+  const std::uint32_t tintedWide[] = {0x807F80, 0x881098, 0x807F80, 0x800080, 0x800088, 0xFFFFFF, 0x00FF00, 0x00FF00};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(headless::LastFrame()->Pixel(i % 4, i / 4), tintedWide[i]) << i;
+  EXPECT_EQ(wide[0], 0x00FF00u) << "the frame handed in keeps its pixels";
+  std::uint16_t narrow[] = {0x07E0, 0xFFFF};  // green, white; only the first is tinted
+  const RECT first{0, 0, 1, 1};
+  TintWhenPresenting(&first, 1);
+  ASSERT_TRUE(PresentFrame(hwnd, FrameView{narrow, 2, 1, 4, PixelFormat::RGB565}));
+  EXPECT_EQ(headless::LastFrame()->Pixel(0, 0), 0x847D84u) << "15, 31 and 15 of 5-6-5 halved, then 16, 0, 16 added";
+  EXPECT_EQ(headless::LastFrame()->Pixel(1, 0), 0xFFFFFFu);
+  TintWhenPresenting(nullptr, 0);
+  ASSERT_TRUE(PresentFrame(hwnd, FrameView{narrow, 2, 1, 4, PixelFormat::RGB565}));
+  EXPECT_EQ(headless::LastFrame()->Pixel(0, 0), 0x00FF00u);
+}
+
 TEST_F(FrameTest, BadFramesAreRefusedForShowingAndSaving) {
   std::uint32_t px[4] = {};
   const struct {

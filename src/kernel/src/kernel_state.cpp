@@ -30,6 +30,10 @@ class KernelSurfaceHost final : public SurfaceHost {
            &record == &k.windowSurface.Record();
   }
   bool DisplayLost() override { return Kernel().primarySurface.IsLost(); }
+  void Drew(const PISURFACE& record, const RECT& area) override {
+    KernelState& k = Kernel();
+    if (k.showRedraw && &record == &k.backBuffer.Record()) NoteRedrawn(area);
+  }
 };
 
 std::vector<void (*)()>& StateResets() {

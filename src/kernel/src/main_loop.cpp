@@ -3,11 +3,13 @@
 // collects dirty rectangles.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "vantor/cwnd.h"
 #include "vantor/game_hooks.h"
 #include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
+#include "vantor/platform.h"
 #include "vantor/scene_hooks.h"
 #include "vantor/trace.h"
 
@@ -74,15 +76,42 @@ bool MainWindowAlive() {
 
 }  // namespace
 
+bool RedrawViewAsked() {
+  const char* asked = std::getenv("VANTOR_SHOW_REDRAW");
+  return asked && std::strcmp(asked, "1") == 0;
+}
+
+// A frame that draws more pieces than this is noted as the one rectangle around them all.
+constexpr std::size_t kMostRedrawn = 4096;
+
+void NoteRedrawn(const RECT& area) {
+  std::vector<RECT>& redrawn = Kernel().redrawn;
+  if (redrawn.size() < kMostRedrawn) {
+    redrawn.push_back(area);
+    return;
+  }
+  CRect all;
+  for (const RECT& r : redrawn) all.UnionRect(all, r);
+  all.UnionRect(all, area);
+  redrawn.assign(1, all);
+}
+
 void Flip() {
   KernelState& k = Kernel();
   if (!k.pEngine || !k.flipEnabled) return;
   ++k.frameCounter;
+  // The redraw view shows what this frame drew (the restore after the last flip included) in
+  // what is presented only; the buffers keep their pixels.
+  if (k.showRedraw) vt::TintWhenPresenting(k.redrawn.data(), k.redrawn.size());
   if (k.bWindowedPrimary) {
     PresentThroughWindow();
   } else {
     k.primarySurface.Flip();
     k.primarySurface.WaitForFlipToComplete();
+  }
+  if (k.showRedraw) {
+    vt::TintWhenPresenting(nullptr, 0);
+    k.redrawn.clear();
   }
   FrameRateStep();
 }

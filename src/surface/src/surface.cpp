@@ -3,6 +3,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -67,6 +68,11 @@ void MvSurface::ForgetBackend() {
   }
 }
 
+bool MvSurface::Drew(bool drawn, const RECT& area) const {
+  if (drawn && VANTOR::gHost) VANTOR::gHost->Drew(*ref_, area);
+  return drawn;
+}
+
 bool MvSurface::IsDisplaySurface() const { return VANTOR::gHost && VANTOR::gHost->IsDisplaySurface(*ref_); }
 
 // --- Creation
@@ -108,29 +114,36 @@ bool MvSurface::Blt(const MvSurface& src, const RECT* dest, const RECT* srcRect)
     whole = {0, 0, dest->right - dest->left, dest->bottom - dest->top};
     srcRect = &whole;
   }
-  return ref_->surface->Blt(src.ref_->surface, dest, srcRect);
+  const RECT area = dest ? *dest : RECT{0, 0, Width(), Height()};
+  return Drew(ref_->surface->Blt(src.ref_->surface, dest, srcRect), area);
 }
 
 bool MvSurface::BltFast(const MvSurface& src, int x, int y, const RECT* srcRect) {
   if (!ref_->surface || !src.ref_->surface) return false;
-  return ref_->surface->BltFast(src.ref_->surface, x, y, srcRect);
+  const RECT from = srcRect ? *srcRect : RECT{0, 0, src.Width(), src.Height()};
+  return Drew(ref_->surface->BltFast(src.ref_->surface, x, y, srcRect),
+              RECT{x, y, x + (from.right - from.left), y + (from.bottom - from.top)});
 }
 
 bool MvSurface::BltTransform(const MvSurface& src, const RECT* dest, const RECT* srcRect,
                              MvTransform* transform) {
   if (!ref_->surface || !src.ref_->surface) return false;
-  return ref_->surface->BltTransform(src.ref_->surface, dest, srcRect, transform);
+  const RECT area = dest ? *dest : RECT{0, 0, Width(), Height()};
+  return Drew(ref_->surface->BltTransform(src.ref_->surface, dest, srcRect, transform), area);
 }
 
 bool MvSurface::BltEffect(const MvSurface& src, const RECT* dest, const RECT* srcRect,
                           MvLightingEffect* effect) {
   if (!ref_->surface || !src.ref_->surface) return false;
-  return ref_->surface->BltEffect(src.ref_->surface, dest, srcRect, effect);
+  const RECT area = dest ? *dest : RECT{0, 0, Width(), Height()};
+  return Drew(ref_->surface->BltEffect(src.ref_->surface, dest, srcRect, effect), area);
 }
 
 bool MvSurface::BltBatch(const MvSurface& src, const MvRegion& dest, const MvRegion& srcRects) {
   if (!ref_->surface || !src.ref_->surface) return false;
-  return ref_->surface->BltBatch(src.ref_->surface, dest, srcRects);
+  if (!ref_->surface->BltBatch(src.ref_->surface, dest, srcRects)) return false;
+  for (POSITION pos = dest.GetHeadPosition(); pos;) Drew(true, dest.GetNext(pos));
+  return true;
 }
 
 // --- Alpha
@@ -155,16 +168,30 @@ bool MvSurface::HasAlphaMask() const { return ref_->surface && ref_->surface->Ha
 // --- Drawing
 
 void MvSurface::DrawRect(const RECT& rect, unsigned long colour1, unsigned long colour2) {
-  if (ref_->surface) ref_->surface->DrawRect(&rect, colour1, colour2);
+  if (!ref_->surface) return;
+  ref_->surface->DrawRect(&rect, colour1, colour2);
+  Drew(true, rect);
 }
 
 void MvSurface::Polygon(const POINT* points, unsigned count, unsigned long colour1,
                         unsigned long colour2) {
-  if (ref_->surface && points) ref_->surface->Polygon(points, count, colour1, colour2);
+  if (!ref_->surface || !points) return;
+  ref_->surface->Polygon(points, count, colour1, colour2);
+  if (count == 0) return;
+  RECT box{points[0].x, points[0].y, points[0].x + 1, points[0].y + 1};
+  for (unsigned i = 1; i < count; ++i) {
+    box.left = std::min(box.left, points[i].x);
+    box.top = std::min(box.top, points[i].y);
+    box.right = std::max(box.right, points[i].x + 1);
+    box.bottom = std::max(box.bottom, points[i].y + 1);
+  }
+  Drew(true, box);
 }
 
 void MvSurface::DrawFrame(const RECT& rect, unsigned long colour) {
-  if (ref_->surface) ref_->surface->DrawFrame(&rect, colour);
+  if (!ref_->surface) return;
+  ref_->surface->DrawFrame(&rect, colour);
+  Drew(true, rect);
 }
 
 void MvSurface::Fill(unsigned long colour1, unsigned long colour2) {
@@ -186,7 +213,9 @@ bool MvSurface::GetPixel(int x, int y, MvPixel& out) const {
 
 bool MvSurface::SetPixels(const MvColorPoint* points, unsigned count) {
   if (!ref_->surface || !points) return false;
-  return ref_->surface->SetPixels(points, count);
+  if (!ref_->surface->SetPixels(points, count)) return false;
+  for (unsigned i = 0; i < count; ++i) Drew(true, RECT{points[i].x, points[i].y, points[i].x + 1, points[i].y + 1});
+  return true;
 }
 
 bool MvSurface::SetPixel(int x, int y, unsigned long colour) {

@@ -2,6 +2,7 @@
 // handing a frame to the screen, feeding input in, and the Linux ends of files, modules and processes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -65,6 +66,10 @@ constexpr bool ValidFrame(const FrameView& frame) {
 // Shows the frame in the client area of hwnd (scaled to it where the sizes differ). False for a
 // window that does not exist or a frame that is not valid.
 bool PresentFrame(HWND hwnd, const FrameView& frame);
+// The redraw view: while rectangles are set, every frame presented shows them tinted (half way to
+// magenta), in a copy; the frame handed in is never changed. Rectangles are in the frame's pixels
+// and cut to it. An empty set (count 0) turns the tint off.
+void TintWhenPresenting(const RECT* rects, std::size_t count);
 
 // ---------------------------------------------------------------------------------------------
 // Input: what a driver (or a test, through the headless driver) reports happened on the desktop.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "vantor/base.h"
 #include "vantor/kernel.h"
@@ -22,6 +23,11 @@ class GameHooks;
 
 // Which backend module: 0 = 2D, 1 = 3D, 2 = none yet.
 enum ENGINE_TYPE : std::uint32_t { ENGINE_2D = 0, ENGINE_3D = 1, ENGINE_NONE = 2 };
+
+// VANTOR_SHOW_REDRAW is 1 (read each time the kernel's state is made).
+bool RedrawViewAsked();
+// The redraw view notes a piece drawn into the back buffer (main_loop.cpp).
+void NoteRedrawn(const RECT& area);
 
 struct KernelState {
   // The application object as the kernel reaches it (vantor/game_hooks.h); null without one.
@@ -87,6 +93,10 @@ struct KernelState {
   DWORD frameRateTimer = 0;
   bool flipEnabled = true;  // off while a dialog shares the primary surface with GDI
   bool alwaysRedraw = false;
+  // The redraw view (VANTOR_SHOW_REDRAW=1): what was drawn into the back buffer since the last
+  // flip, shown tinted in the frame presented.
+  bool showRedraw = RedrawViewAsked();
+  std::vector<RECT> redrawn;
   bool blankPlayingArea = false;
   unsigned long blankColour = 0;
   bool outputFrameRate = false;

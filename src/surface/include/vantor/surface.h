@@ -216,6 +216,8 @@ class MvSurface {
   bool Loaded(bool loaded, bool keyOnPixel00);  // after a load: what a successful one changed
   void RestoreKey();  // after a rebuild: the recorded key again
   bool IsDisplaySurface() const;
+  // Tells the kernel what a drawing call covered; answers drawn.
+  bool Drew(bool drawn, const RECT& area) const;
 
   bool defined_ = false;
   bool hidden_ = false;

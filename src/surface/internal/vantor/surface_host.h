@@ -3,6 +3,8 @@
 // made; until then no surface gets a backend surface.
 #pragma once
 
+#include "vantor/win32.h"
+
 class ISURFACE;
 class PISURFACE;
 
@@ -18,6 +20,9 @@ class SurfaceHost {
   virtual bool IsDisplaySurface(const PISURFACE& record) = 0;
   // The display itself is lost (a minimised full-screen game): no surface can be rebuilt now.
   virtual bool DisplayLost() = 0;
+  // Pixels of the record's surface inside area (surface coordinates, not cut to the surface) were
+  // drawn: the redraw view notes those of the back buffer.
+  virtual void Drew(const PISURFACE& record, const RECT& area) = 0;
 };
 
 void SetSurfaceHost(SurfaceHost* host);
