@@ -3,10 +3,12 @@
 #include <cmath>
 #include <random>
 
+#include "vantor/platform.h"
+
 namespace {
 
 std::mt19937_64& Generator() {
-  static std::mt19937_64 generator{std::random_device{}()};
+  static std::mt19937_64 generator{vt::RunSeed()};  // new each run, the recorded one in a replay
   return generator;
 }
 

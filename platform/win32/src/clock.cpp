@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "recorded_run.h"
 #include "vantor/platform.h"
 
 namespace {
@@ -49,7 +50,7 @@ void SetVirtualTime(DWORD milliseconds) { virtualNow = milliseconds; }
 
 }  // namespace vt
 
-DWORD GetTickCount() { return virtualClock ? virtualNow : RealTicks(); }
+DWORD GetTickCount() { return vt::run::Answer(virtualClock ? virtualNow : RealTicks()); }
 
 void Sleep(DWORD milliseconds) {
   if (virtualClock) {

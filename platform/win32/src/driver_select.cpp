@@ -28,6 +28,7 @@ std::unique_ptr<Driver> Create(std::string_view name) {
 }
 
 std::unique_ptr<Driver> CreateDefault() {
+  if (Replaying()) return CreateHeadlessDriver();  // a replay needs no one at the screen
   const char* wanted = std::getenv("VANTOR_DRIVER");
   if (wanted && *wanted) {
     if (auto driver = Create(wanted)) return driver;

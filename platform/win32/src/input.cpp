@@ -4,6 +4,7 @@
 // them; activation and display changes are sent at once.
 #include <algorithm>
 
+#include "recorded_run.h"
 #include "vantor/platform.h"
 #include "window_internal.h"
 
@@ -138,12 +139,20 @@ namespace vt::input {
 
 using namespace vt::core;
 
+namespace {
+
+std::uintptr_t Handle(HWND hwnd) { return reinterpret_cast<std::uintptr_t>(hwnd); }
+
+}  // namespace
+
 void MouseMove(int x, int y) {
+  run::Note(recording::Kind::Move, 0, x, y);
   S().cursor = POINT{x, y};
   DeliverMouse(WM_MOUSEMOVE, 0, false);
 }
 
 void MouseButton(Button button, bool down) {
+  run::Note(recording::Kind::Button, 0, static_cast<int>(button), down ? 1 : 0);
   int vk = VK_LBUTTON;
   UINT message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
   if (button == Button::Right) {
@@ -160,6 +169,7 @@ void MouseButton(Button button, bool down) {
 // While Alt is held (and for Alt itself and F10) keys are system keys; Ctrl+Alt is not.
 void Key(int virtualKey, bool down) {
   if (virtualKey <= 0 || virtualKey > 0xFF) return;
+  run::Note(recording::Kind::Key, 0, virtualKey, down ? 1 : 0);
   State& s = S();
   int physical = PhysicalKey(virtualKey);
   int key = MessageKey(physical);
@@ -178,6 +188,7 @@ void Key(int virtualKey, bool down) {
 
 // Characters beyond ASCII that a layout or input method produced; Latin-1 ones reach the window.
 void Text(std::string_view utf8) {
+  run::NoteText(utf8);
   HWND target = KeyTarget();
   for (std::size_t i = 0; i < utf8.size();) {
     auto c = static_cast<unsigned char>(utf8[i]);
@@ -195,6 +206,7 @@ void Text(std::string_view utf8) {
 }
 
 void Activate(HWND hwnd, bool active) {
+  run::Note(recording::Kind::Activate, Handle(hwnd), active ? 1 : 0);
   State& s = S();
   if (active) {
     if (Find(hwnd)) ActivateWindow(hwnd);
@@ -204,18 +216,22 @@ void Activate(HWND hwnd, bool active) {
 }
 
 void CloseRequested(HWND hwnd) {
+  run::Note(recording::Kind::Close, Handle(hwnd));
   if (Find(hwnd)) Post(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 void Minimize(HWND hwnd) {
+  run::Note(recording::Kind::Minimize, Handle(hwnd));
   if (Find(hwnd)) Post(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
 }
 
 void Restore(HWND hwnd) {
+  run::Note(recording::Kind::Restore, Handle(hwnd));
   if (Find(hwnd)) Post(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
 }
 
 void WindowMovedByUser(HWND hwnd, int x, int y) {
+  run::Note(recording::Kind::Moved, Handle(hwnd), x, y);
   Window* w = Find(hwnd);
   if (!w || !IsTopLevel(*w) || w->minimized) return;
   w->rect = RECT{x, y, x + (w->rect.right - w->rect.left), y + (w->rect.bottom - w->rect.top)};
@@ -226,6 +242,7 @@ void WindowMovedByUser(HWND hwnd, int x, int y) {
 }
 
 void DisplayChanged() {
+  run::Note(recording::Kind::Display);
   DisplayMode mode = CurrentDriver().CurrentMode();
   SendToTopLevels(WM_DISPLAYCHANGE, static_cast<WPARAM>(mode.bitsPerPixel), MAKELPARAM(mode.width, mode.height));
 }

@@ -2,6 +2,7 @@
 // WM_PAINT for a window that needs painting, as the Win32 queue hands them out.
 #include <algorithm>
 
+#include "recorded_run.h"
 #include "vantor/platform.h"
 #include "window_internal.h"
 
@@ -152,7 +153,7 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT rem
     return FALSE;
   }
   DeliverSignal();
-  vt::CurrentDriver().PumpEvents();
+  vt::run::PumpEvents(vt::CurrentDriver());
   bool remove = removeFlags & PM_REMOVE;
   if (!Take(msg, hwnd, filterMin, filterMax, remove)) {
     // Under the virtual clock an empty look lets a millisecond pass, so that a loop that polls
@@ -173,21 +174,21 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   }
   for (;;) {
     DeliverSignal();
-    vt::CurrentDriver().PumpEvents();
+    vt::run::PumpEvents(vt::CurrentDriver());
     if (Take(msg, hwnd, filterMin, filterMax, true)) {
       S().messageTime = msg->time;
       return msg->message == WM_QUIT ? FALSE : TRUE;
     }
     if (hwnd && hwnd != kThreadOnly && !FindOrFail(hwnd)) return -1;  // would wait for ever
-    vt::CurrentDriver().WaitEvents(INFINITE);
+    vt::run::WaitEvents(vt::CurrentDriver(), INFINITE);
   }
 }
 
 BOOL WaitMessage() {
   DeliverSignal();
-  vt::CurrentDriver().PumpEvents();
+  vt::run::PumpEvents(vt::CurrentDriver());
   MSG msg;
-  if (!Take(&msg, nullptr, 0, 0, false)) vt::CurrentDriver().WaitEvents(INFINITE);
+  if (!Take(&msg, nullptr, 0, 0, false)) vt::run::WaitEvents(vt::CurrentDriver(), INFINITE);
   return TRUE;
 }
 

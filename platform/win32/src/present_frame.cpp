@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "recorded_run.h"
 #include "vantor/platform.h"
 #include "window_internal.h"
 
@@ -77,7 +78,9 @@ bool PresentFrame(HWND hwnd, const FrameView& frame) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }
-  CurrentDriver().Present(hwnd, gTints.empty() ? frame : Tinted(frame));
+  const FrameView shown = gTints.empty() ? frame : Tinted(frame);
+  run::Presented(shown);
+  CurrentDriver().Present(hwnd, shown);
   return true;
 }
 

@@ -72,6 +72,17 @@ bool PresentFrame(HWND hwnd, const FrameView& frame);
 void TintWhenPresenting(const RECT* rects, std::size_t count);
 
 // ---------------------------------------------------------------------------------------------
+// Recorded runs. VANTOR_RECORD=file writes what the desktop delivers to the program (every input
+// event, every change in the clock's answers, the seed of its random numbers) to file, in the text
+// form that platform/win32/src/recording_format.h describes; VANTOR_REPLAY=file runs the program on
+// the headless desktop and gives it exactly that again; VANTOR_FRAME_HASHES=file writes a hash of
+// every frame presented, one line each. Read at the first platform call; a recording that cannot
+// be read ends the program at once with exit code 1, naming the file and the line at fault.
+// ---------------------------------------------------------------------------------------------
+std::uint64_t RunSeed();  // the seed for the program's random numbers: new each run, or replayed
+bool Replaying();
+
+// ---------------------------------------------------------------------------------------------
 // Input: what a driver (or a test, through the headless driver) reports happened on the desktop.
 // The platform turns it into the messages the desktop sends: mouse messages to the window under
 // the cursor (or the capture), key messages to the focus window (WM_SYSKEYDOWN while Alt is held),

@@ -1,0 +1,227 @@
+// Recorded and replayed runs. A recording notes what the desktop delivered to the program: every
+// input event with the look for events that delivered it, every change in the clock's answers with
+// the call that first gave it, and the seed of the program's random numbers. A replay runs on the
+// headless desktop and gives the program exactly those, look by look and call by call, so that a
+// program that depends on nothing else runs the same way again, frame for frame.
+#include "recorded_run.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+namespace vt {
+
+namespace {
+
+struct RunState {
+  std::uint64_t seed = 0;
+  std::uint64_t pumps = 0;  // looks for events so far
+  std::uint64_t calls = 0;  // clock answers so far
+  // Recording.
+  std::FILE* record = nullptr;
+  bool answered = false;
+  DWORD lastAnswer = 0;
+  // Replaying.
+  bool replaying = false;
+  recording::Recording replay;
+  std::size_t nextAnswer = 0;  // the first clock line not yet in force
+  DWORD answer = 0;
+  std::size_t nextEvent = 0;
+  bool overrun = false;
+  // Frame hashes.
+  std::FILE* hashes = nullptr;
+  std::uint64_t frames = 0;
+};
+
+RunState& Run();
+
+// A run that was asked for and cannot be had ends the program before it starts.
+[[noreturn]] void CannotRun(const std::string& why) {
+  TellUser("%s", why.c_str());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+std::string ReadWhole(const char* path) {
+  std::FILE* f = OpenFile(path, "rb");
+  if (!f) CannotRun(std::string("cannot read the recording ") + path);
+  std::string text;
+  char buffer[65536];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+  std::fclose(f);
+  return text;
+}
+
+void Write(std::FILE* f, const std::string& text) {
+  if (f) std::fwrite(text.data(), 1, text.size(), f);
+}
+
+// The recording's last line, written as the program ends.
+void FinishRecording() {
+  RunState& s = Run();
+  if (!s.record) return;
+  Write(s.record, recording::EndLine(s.pumps, s.calls));
+  std::fclose(s.record);
+  s.record = nullptr;
+}
+
+void FinishHashes() {
+  RunState& s = Run();
+  if (s.hashes) std::fclose(s.hashes);
+  s.hashes = nullptr;
+}
+
+void Start(RunState& s) {
+  const char* replay = std::getenv("VANTOR_REPLAY");
+  const char* record = std::getenv("VANTOR_RECORD");
+  const char* hashes = std::getenv("VANTOR_FRAME_HASHES");
+  s.seed = std::random_device{}();
+  s.seed = (s.seed << 32) ^ std::random_device{}();
+  if (replay && *replay) {
+    int line = 0;
+    std::string error;
+    if (!recording::Parse(ReadWhole(replay), &s.replay, &line, &error)) {
+      CannotRun(std::string("the recording ") + replay + ", line " + std::to_string(line) + ": " + error);
+    }
+    s.replaying = true;
+    s.seed = s.replay.seed;
+    UseVirtualClock(true);
+    if (record && *record) TellUser("VANTOR_RECORD is left alone while replaying %s", replay);
+  } else if (record && *record) {
+    s.record = OpenFile(record, "w");
+    if (!s.record) CannotRun(std::string("cannot write the recording ") + record);
+    Write(s.record, recording::HeaderLines(s.seed));
+    std::atexit(FinishRecording);
+  }
+  if (hashes && *hashes) {
+    s.hashes = OpenFile(hashes, "w");
+    if (!s.hashes) CannotRun(std::string("cannot write the frame hashes ") + hashes);
+    std::atexit(FinishHashes);
+  }
+}
+
+RunState& Run() {
+  static RunState* const state = [] {
+    auto* s = new RunState;
+    Start(*s);
+    return s;
+  }();
+  return *state;
+}
+
+void Deliver(const recording::Event& e) {
+  const HWND window = reinterpret_cast<HWND>(e.window);
+  switch (e.kind) {
+    case recording::Kind::Key: input::Key(e.a, e.b != 0); break;
+    case recording::Kind::Move: input::MouseMove(e.a, e.b); break;
+    case recording::Kind::Button: input::MouseButton(static_cast<input::Button>(e.a), e.b != 0); break;
+    case recording::Kind::Text: input::Text(e.text); break;
+    case recording::Kind::Activate: input::Activate(window, e.a != 0); break;
+    case recording::Kind::Close: input::CloseRequested(window); break;
+    case recording::Kind::Minimize: input::Minimize(window); break;
+    case recording::Kind::Restore: input::Restore(window); break;
+    case recording::Kind::Moved: input::WindowMovedByUser(window, e.a, e.b); break;
+    case recording::Kind::Display: input::DisplayChanged(); break;
+  }
+}
+
+// 64-bit FNV-1a.
+void Hash(std::uint64_t& h, const void* data, std::size_t size) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+}
+
+}  // namespace
+
+std::uint64_t RunSeed() { return Run().seed; }
+bool Replaying() { return Run().replaying; }
+
+namespace run {
+
+DWORD Answer(DWORD clock) {
+  RunState& s = Run();
+  const std::uint64_t call = s.calls++;
+  if (s.replaying) {
+    const auto& answers = s.replay.clock;
+    while (s.nextAnswer < answers.size() && answers[s.nextAnswer].call <= call) s.answer = answers[s.nextAnswer++].ms;
+    // Past the recording the clock moves a millisecond a call, so that no wait lasts for ever.
+    if (call >= s.replay.calls) ++s.answer;
+    return s.answer;
+  }
+  if (s.record && (!s.answered || clock != s.lastAnswer)) {
+    Write(s.record, recording::ClockLine({call, clock}));
+    s.answered = true;
+    s.lastAnswer = clock;
+  }
+  return clock;
+}
+
+void PumpEvents(Driver& driver) {
+  RunState& s = Run();
+  driver.PumpEvents();
+  if (s.replaying) {
+    const auto& events = s.replay.events;
+    while (s.nextEvent < events.size() && events[s.nextEvent].pump <= s.pumps) Deliver(events[s.nextEvent++]);
+    if (s.pumps >= s.replay.pumps && !s.overrun) {
+      s.overrun = true;
+      Warn("the replay went on past the end of its recording: the program did not run as recorded");
+      PostQuitMessage(1);
+    }
+  }
+  ++s.pumps;
+}
+
+void WaitEvents(Driver& driver, DWORD milliseconds) {
+  RunState& s = Run();
+  if (s.replaying && s.nextEvent < s.replay.events.size()) return;
+  driver.WaitEvents(milliseconds);
+}
+
+namespace {
+
+void Record(recording::Event& event) {
+  RunState& s = Run();
+  event.pump = s.pumps;
+  event.tick = s.answered ? s.lastAnswer : 0;
+  Write(s.record, recording::EventLine(event));
+}
+
+}  // namespace
+
+void Note(recording::Kind kind, std::uintptr_t window, int a, int b) {
+  if (!Run().record) return;
+  recording::Event event;
+  event.kind = kind;
+  event.window = window;
+  event.a = a;
+  event.b = b;
+  Record(event);
+}
+
+void NoteText(std::string_view utf8) {
+  if (!Run().record) return;
+  recording::Event event;
+  event.kind = recording::Kind::Text;
+  event.text = std::string(utf8);
+  Record(event);
+}
+
+void Presented(const FrameView& frame) {
+  RunState& s = Run();
+  if (!s.hashes) return;
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  const int format = static_cast<int>(frame.format);
+  Hash(h, &frame.width, sizeof frame.width);
+  Hash(h, &frame.height, sizeof frame.height);
+  Hash(h, &format, sizeof format);
+  const std::size_t row = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(BytesPerPixel(frame.format));
+  for (int y = 0; y < frame.height; ++y) {
+    Hash(h, static_cast<const unsigned char*>(frame.pixels) + static_cast<std::size_t>(y) * frame.pitch, row);
+  }
+  std::fprintf(s.hashes, "%" PRIu64 " %016" PRIx64 "\n", s.frames++, h);
+}
+
+}  // namespace run
+}  // namespace vt
