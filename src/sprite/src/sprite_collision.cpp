@@ -42,9 +42,14 @@ std::vector<Info> CollectCollisions(MvSprite& s) {
   std::vector<Info> result;
   if (s.GetType().IsEmpty()) return result;
   const LIST<MvOverlay*>& candidates = SpritePasses::Candidates(s);
+  // Rectangles first: most candidates are nowhere near, and the pixel test starts with the same
+  // comparison only after a record has been made for it.
+  const MvRect mine = s.ScreenRect();
   for (POSITION pos = candidates.GetHeadPosition(); pos;) {
     MvOverlay* o = candidates.GetNext(pos);
     if (!o->IsInitialized()) continue;
+    CRect overlap;
+    if (!overlap.IntersectRect(mine, o->ScreenRect())) continue;
     Info info;
     if (!s.Intersects(o, &info)) continue;
     const MvString type = o->GetType();
