@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -144,6 +145,56 @@ TEST(FirstGameWindowTest, ShowsTheGameFollowsAClickAndEndsOnQ) {
   x.PressKey("q");
   EXPECT_EQ(game.WaitForExit(milliseconds(30000)), 0) << "the game did not end cleanly";
   EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(5000)) << "'q' did not end the game";
+}
+
+std::string Contents(const std::filesystem::path& file) {
+  std::string text;
+  if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+    std::fclose(f);
+  }
+  return text;
+}
+
+// Played for real in the window with recording on, then replayed on the headless desktop from the
+// same settings: the replay presents the very frames the window showed, to the last.
+TEST(FirstGameWindowTest, ARecordingFromTheWindowReplaysHeadlessToTheSameFrames) {
+  VT_REQUIRE_DISPLAY();
+  vt::test::XServer x;
+  ASSERT_TRUE(x.Connected());
+  const std::filesystem::path dir = vt::test::ScratchDir();
+  const std::filesystem::path recording = dir / "window.recording";
+  ASSERT_NO_FATAL_FAILURE(PlaceWindow(dir / "played"));
+  ASSERT_NO_FATAL_FAILURE(PlaceWindow(dir / "replayed"));  // the same settings to start from
+  {
+    GameProcess game({"--windowed", "--frames", std::to_string(kFrames)},
+                     {"VANTOR_DRIVER=sdl", "VANTOR_REGISTRY_DIR=" + (dir / "played").string(),
+                      "VANTOR_RECORD=" + recording.string(), "VANTOR_FRAME_HASHES=" + (dir / "played.hashes").string()});
+    ASSERT_TRUE(game.Started());
+    int left = 0;
+    int top = 0;
+    ASSERT_TRUE(PollUntil([&] { return x.FindWindow("First Game", left, top); }, milliseconds(10000)));
+    ASSERT_TRUE(PollUntil([&] { return Near(x.Pixel(left + 320, top + 240), kOrange); }, milliseconds(5000)));
+    x.PressKey("Right");
+    x.PressKey("Down");
+    x.PressKey("c");  // the next colour
+    x.MovePointer(left + 10, top + 10);
+    std::this_thread::sleep_for(milliseconds(150));
+    x.Click(left + 200, top + 300);
+    ASSERT_TRUE(PollUntil([&] { return !Near(x.Pixel(left + 200, top + 300), kGround); }, milliseconds(3000)));
+    x.PressKey("q");
+    ASSERT_EQ(game.WaitForExit(milliseconds(30000)), 0);
+  }
+  GameProcess replay({"--windowed", "--frames", std::to_string(kFrames)},
+                     {"VANTOR_DRIVER=headless", "VANTOR_REGISTRY_DIR=" + (dir / "replayed").string(),
+                      "VANTOR_REPLAY=" + recording.string(), "VANTOR_FRAME_HASHES=" + (dir / "replayed.hashes").string(),
+                      "DISPLAY="});
+  ASSERT_TRUE(replay.Started());
+  ASSERT_EQ(replay.WaitForExit(milliseconds(30000)), 0);
+  const std::string played = Contents(dir / "played.hashes");
+  EXPECT_GT(played.size(), 0u);
+  EXPECT_EQ(Contents(dir / "replayed.hashes"), played) << "see " << dir;
 }
 
 // Alt-Enter with real X key events, the releases reaching the window being replaced or the new

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "recorded_run.h"
 #include "vantor/driver.h"
 #include "vantor/registry.h"
 #include "window_internal.h"
@@ -46,7 +47,10 @@ std::unique_ptr<Driver> CreateDefault() {
 
 Driver& CurrentDriver() {
   std::unique_ptr<Driver>& driver = Holder();
-  if (!driver) driver = CreateDefault();
+  if (!driver) {
+    driver = CreateDefault();
+    run::DriverMade(*driver);
+  }
   return *driver;
 }
 

@@ -146,13 +146,13 @@ std::uintptr_t Handle(HWND hwnd) { return reinterpret_cast<std::uintptr_t>(hwnd)
 }  // namespace
 
 void MouseMove(int x, int y) {
-  run::Note(recording::Kind::Move, 0, x, y);
+  const run::Delivery delivery(recording::Kind::Move, 0, x, y);
   S().cursor = POINT{x, y};
   DeliverMouse(WM_MOUSEMOVE, 0, false);
 }
 
 void MouseButton(Button button, bool down) {
-  run::Note(recording::Kind::Button, 0, static_cast<int>(button), down ? 1 : 0);
+  const run::Delivery delivery(recording::Kind::Button, 0, static_cast<int>(button), down ? 1 : 0);
   int vk = VK_LBUTTON;
   UINT message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
   if (button == Button::Right) {
@@ -169,7 +169,7 @@ void MouseButton(Button button, bool down) {
 // While Alt is held (and for Alt itself and F10) keys are system keys; Ctrl+Alt is not.
 void Key(int virtualKey, bool down) {
   if (virtualKey <= 0 || virtualKey > 0xFF) return;
-  run::Note(recording::Kind::Key, 0, virtualKey, down ? 1 : 0);
+  const run::Delivery delivery(recording::Kind::Key, 0, virtualKey, down ? 1 : 0);
   State& s = S();
   int physical = PhysicalKey(virtualKey);
   int key = MessageKey(physical);
@@ -188,7 +188,7 @@ void Key(int virtualKey, bool down) {
 
 // Characters beyond ASCII that a layout or input method produced; Latin-1 ones reach the window.
 void Text(std::string_view utf8) {
-  run::NoteText(utf8);
+  const run::Delivery delivery(utf8);
   HWND target = KeyTarget();
   for (std::size_t i = 0; i < utf8.size();) {
     auto c = static_cast<unsigned char>(utf8[i]);
@@ -206,7 +206,7 @@ void Text(std::string_view utf8) {
 }
 
 void Activate(HWND hwnd, bool active) {
-  run::Note(recording::Kind::Activate, Handle(hwnd), active ? 1 : 0);
+  const run::Delivery delivery(recording::Kind::Activate, Handle(hwnd), active ? 1 : 0);
   State& s = S();
   if (active) {
     if (Find(hwnd)) ActivateWindow(hwnd);
@@ -216,22 +216,22 @@ void Activate(HWND hwnd, bool active) {
 }
 
 void CloseRequested(HWND hwnd) {
-  run::Note(recording::Kind::Close, Handle(hwnd));
+  const run::Delivery delivery(recording::Kind::Close, Handle(hwnd));
   if (Find(hwnd)) Post(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 void Minimize(HWND hwnd) {
-  run::Note(recording::Kind::Minimize, Handle(hwnd));
+  const run::Delivery delivery(recording::Kind::Minimize, Handle(hwnd));
   if (Find(hwnd)) Post(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
 }
 
 void Restore(HWND hwnd) {
-  run::Note(recording::Kind::Restore, Handle(hwnd));
+  const run::Delivery delivery(recording::Kind::Restore, Handle(hwnd));
   if (Find(hwnd)) Post(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
 }
 
 void WindowMovedByUser(HWND hwnd, int x, int y) {
-  run::Note(recording::Kind::Moved, Handle(hwnd), x, y);
+  const run::Delivery delivery(recording::Kind::Moved, Handle(hwnd), x, y);
   Window* w = Find(hwnd);
   if (!w || !IsTopLevel(*w) || w->minimized) return;
   w->rect = RECT{x, y, x + (w->rect.right - w->rect.left), y + (w->rect.bottom - w->rect.top)};
@@ -242,7 +242,7 @@ void WindowMovedByUser(HWND hwnd, int x, int y) {
 }
 
 void DisplayChanged() {
-  run::Note(recording::Kind::Display);
+  const run::Delivery delivery(recording::Kind::Display);
   DisplayMode mode = CurrentDriver().CurrentMode();
   SendToTopLevels(WM_DISPLAYCHANGE, static_cast<WPARAM>(mode.bitsPerPixel), MAKELPARAM(mode.width, mode.height));
 }

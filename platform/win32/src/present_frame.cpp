@@ -78,9 +78,7 @@ bool PresentFrame(HWND hwnd, const FrameView& frame) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }
-  const FrameView shown = gTints.empty() ? frame : Tinted(frame);
-  run::Presented(shown);
-  CurrentDriver().Present(hwnd, shown);
+  run::Present(CurrentDriver(), hwnd, gTints.empty() ? frame : Tinted(frame));
   return true;
 }
 

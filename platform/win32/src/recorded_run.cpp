@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 
+#include "vantor/headless.h"
+
 namespace vt {
 
 namespace {
@@ -22,6 +24,7 @@ struct RunState {
   // Recording.
   std::FILE* record = nullptr;
   bool answered = false;
+  bool desktopNoted = false;
   DWORD lastAnswer = 0;
   // Replaying.
   bool replaying = false;
@@ -30,6 +33,13 @@ struct RunState {
   DWORD answer = 0;
   std::size_t nextEvent = 0;
   bool overrun = false;
+  // Inside the driver (a look or a wait for events) the clock's answers are not counted: a driver
+  // asks the clock as it pleases, and a replay's driver does not do what the recorded one did. In
+  // a look every answer is the look's time (an event's own time while a replay delivers it), so
+  // that the events and the messages they post carry the same times in both runs.
+  int inDriver = 0;
+  bool frozen = false;
+  DWORD frozenAt = 0;
   // Frame hashes.
   std::FILE* hashes = nullptr;
   std::uint64_t frames = 0;
@@ -102,6 +112,9 @@ void Start(RunState& s) {
   }
 }
 
+// Recording or replaying: otherwise every hook here passes straight through.
+bool Watched(const RunState& s) { return s.record || s.replaying; }
+
 RunState& Run() {
   static RunState* const state = [] {
     auto* s = new RunState;
@@ -140,8 +153,23 @@ bool Replaying() { return Run().replaying; }
 
 namespace run {
 
+void DriverMade(Driver& driver) {
+  RunState& s = Run();
+  if (s.replaying) {
+    const recording::Desktop& d = s.replay.desktop;
+    if (d.width > 0) headless::SetDesktopMode(DisplayMode{d.width, d.height, d.bitsPerPixel, d.refreshRate});
+    return;
+  }
+  if (!s.record || s.desktopNoted) return;
+  s.desktopNoted = true;
+  const DisplayMode mode = driver.RegistryMode();
+  Write(s.record, recording::DesktopLine({mode.width, mode.height, mode.bitsPerPixel, mode.refreshRate}));
+}
+
 DWORD Answer(DWORD clock) {
   RunState& s = Run();
+  if (!Watched(s)) return clock;
+  if (s.inDriver > 0) return s.frozen ? s.frozenAt : (s.replaying ? s.answer : clock);
   const std::uint64_t call = s.calls++;
   if (s.replaying) {
     const auto& answers = s.replay.clock;
@@ -160,10 +188,25 @@ DWORD Answer(DWORD clock) {
 
 void PumpEvents(Driver& driver) {
   RunState& s = Run();
+  if (!Watched(s)) {
+    driver.PumpEvents();
+    return;
+  }
+  const DWORD now = GetTickCount();  // the look's time, one counted answer
+  ++s.inDriver;
+  s.frozen = true;
+  s.frozenAt = now;
   driver.PumpEvents();
   if (s.replaying) {
     const auto& events = s.replay.events;
-    while (s.nextEvent < events.size() && events[s.nextEvent].pump <= s.pumps) Deliver(events[s.nextEvent++]);
+    while (s.nextEvent < events.size() && events[s.nextEvent].pump <= s.pumps) {
+      s.frozenAt = events[s.nextEvent].tick;
+      Deliver(events[s.nextEvent++]);
+    }
+  }
+  s.frozen = false;
+  --s.inDriver;
+  if (s.replaying) {
     if (s.pumps >= s.replay.pumps && !s.overrun) {
       s.overrun = true;
       Warn("the replay went on past the end of its recording: the program did not run as recorded");
@@ -175,41 +218,68 @@ void PumpEvents(Driver& driver) {
 
 void WaitEvents(Driver& driver, DWORD milliseconds) {
   RunState& s = Run();
+  if (!Watched(s)) {
+    driver.WaitEvents(milliseconds);
+    return;
+  }
   if (s.replaying && s.nextEvent < s.replay.events.size()) return;
+  // Not frozen: a headless desktop's idle hook may move the clock and wait for it to move.
+  ++s.inDriver;
   driver.WaitEvents(milliseconds);
+  --s.inDriver;
 }
 
-namespace {
-
-void Record(recording::Event& event) {
-  RunState& s = Run();
-  event.pump = s.pumps;
-  event.tick = s.answered ? s.lastAnswer : 0;
-  Write(s.record, recording::EventLine(event));
-}
-
-}  // namespace
-
-void Note(recording::Kind kind, std::uintptr_t window, int a, int b) {
-  if (!Run().record) return;
+Delivery::Delivery(recording::Kind kind, std::uintptr_t window, int a, int b) {
   recording::Event event;
   event.kind = kind;
   event.window = window;
   event.a = a;
   event.b = b;
-  Record(event);
+  Begin(event);
 }
 
-void NoteText(std::string_view utf8) {
-  if (!Run().record) return;
+Delivery::Delivery(std::string_view utf8) {
   recording::Event event;
   event.kind = recording::Kind::Text;
   event.text = std::string(utf8);
-  Record(event);
+  Begin(event);
 }
 
-void Presented(const FrameView& frame) {
+void Delivery::Begin(recording::Event& event) {
   RunState& s = Run();
+  watched_ = Watched(s);
+  if (!watched_) return;
+  // Inside the driver the clock answers without counting; outside, the last answer stands.
+  const DWORD tick = s.inDriver > 0 ? GetTickCount() : (s.replaying ? s.answer : (s.answered ? s.lastAnswer : 0));
+  if (s.record) {
+    event.pump = s.pumps;
+    event.tick = tick;
+    Write(s.record, recording::EventLine(event));
+  }
+  wasFrozen_ = s.frozen;
+  wasAt_ = s.frozenAt;
+  ++s.inDriver;
+  s.frozen = true;
+  s.frozenAt = tick;
+}
+
+Delivery::~Delivery() {
+  if (!watched_) return;
+  RunState& s = Run();
+  --s.inDriver;
+  s.frozen = wasFrozen_;
+  s.frozenAt = wasAt_;
+}
+
+void Present(Driver& driver, HWND hwnd, const FrameView& frame) {
+  RunState& s = Run();
+  if (Watched(s)) {
+    ++s.inDriver;
+    driver.Present(hwnd, frame);
+    --s.inDriver;
+  } else {
+    driver.Present(hwnd, frame);
+  }
   if (!s.hashes) return;
   std::uint64_t h = 0xcbf29ce484222325ull;
   const int format = static_cast<int>(frame.format);

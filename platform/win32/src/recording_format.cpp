@@ -116,38 +116,51 @@ std::string HeaderLines(std::uint64_t seed) {
   return "vantor-recording " + std::to_string(kVersion) + "\nseed " + std::to_string(seed) + "\n";
 }
 
+std::string DesktopLine(const Desktop& d) {
+  char line[80];
+  std::snprintf(line, sizeof line, "desktop %d %d %d %d\n", d.width, d.height, d.bitsPerPixel, d.refreshRate);
+  return line;
+}
+
 std::string ClockLine(const ClockAnswer& answer) {
   return "clock " + std::to_string(answer.call) + " " + std::to_string(answer.ms) + "\n";
 }
 
 std::string EventLine(const Event& e) {
-  std::string line = std::to_string(e.pump) + " " + std::to_string(e.tick) + " " + std::string(NameOf(e.kind));
+  std::string line = std::to_string(e.pump);
+  const auto field = [&line](std::string_view f) { line.append(1, ' ').append(f); };
   char window[24];
   std::snprintf(window, sizeof window, "%" PRIxPTR, e.window);
+  field(std::to_string(e.tick));
+  field(NameOf(e.kind));
   switch (e.kind) {
     case Kind::Key:
     case Kind::Move:
     case Kind::Button:
-      line += " " + std::to_string(e.a) + " " + std::to_string(e.b);
+      field(std::to_string(e.a));
+      field(std::to_string(e.b));
       break;
     case Kind::Text:
-      line += " " + Hex(e.text);
+      field(Hex(e.text));
       break;
     case Kind::Activate:
-      line += std::string(" ") + window + " " + std::to_string(e.a);
+      field(window);
+      field(std::to_string(e.a));
       break;
     case Kind::Close:
     case Kind::Minimize:
     case Kind::Restore:
-      line += std::string(" ") + window;
+      field(window);
       break;
     case Kind::Moved:
-      line += std::string(" ") + window + " " + std::to_string(e.a) + " " + std::to_string(e.b);
+      field(window);
+      field(std::to_string(e.a));
+      field(std::to_string(e.b));
       break;
     case Kind::Display:
       break;
   }
-  return line + "\n";
+  return line.append(1, '\n');
 }
 
 std::string EndLine(std::uint64_t pumps, std::uint64_t calls) {
@@ -201,6 +214,15 @@ bool Parse(std::string_view text, Recording* out, int* line, std::string* error)
     if (!seeded) {
       *error = "the second line must be the seed";
       return false;
+    }
+    if (f[0] == "desktop") {
+      Desktop& d = out->desktop;
+      if (d.width != 0 || !out->events.empty() || f.size() != 5 || !Number(f[1], &d.width) || !Number(f[2], &d.height) ||
+          !Number(f[3], &d.bitsPerPixel) || !Number(f[4], &d.refreshRate) || d.width < 1 || d.height < 1) {
+        *error = "the desktop line is \"desktop <width> <height> <bits> <hz>\", once, before any event";
+        return false;
+      }
+      continue;
     }
     if (f[0] == "clock") {
       ClockAnswer a;

@@ -4,6 +4,7 @@
 //
 //   vantor-recording 1              the form and its version (always the first line)
 //   seed <n>                        the run's random seed (decimal, 64 bits)
+//   desktop <w> <h> <bits> <hz>     the desktop's own mode (at most once, before any event)
 //   clock <call> <ms>               GetTickCount answers ms from its call number call on (the
 //                                   first call is 0; call numbers rise from line to line)
 //   <pump> <ms> <event> <fields>    an input event, delivered by look number pump for events (the
@@ -42,8 +43,16 @@ struct ClockAnswer {
   std::uint32_t ms = 0;
 };
 
+struct Desktop {
+  int width = 0;  // 0: not recorded
+  int height = 0;
+  int bitsPerPixel = 0;
+  int refreshRate = 0;
+};
+
 struct Recording {
   std::uint64_t seed = 0;
+  Desktop desktop;
   std::vector<ClockAnswer> clock;
   std::vector<Event> events;
   std::uint64_t pumps = 0;
@@ -52,6 +61,7 @@ struct Recording {
 
 // The lines a recorder writes, each with its newline.
 std::string HeaderLines(std::uint64_t seed);
+std::string DesktopLine(const Desktop& desktop);
 std::string ClockLine(const ClockAnswer& answer);
 std::string EventLine(const Event& event);
 std::string EndLine(std::uint64_t pumps, std::uint64_t calls);
