@@ -30,7 +30,6 @@
 #include <vector>
 
 #include "example/harness.h"
-#include "vantor/sprite.h"  // vantor/vantor.h does not bring in the sprites
 #include "vantor/vantor.h"
 
 namespace {
@@ -162,7 +161,7 @@ class SpriteCatch : public MvVantorApp {
 
   // The sprites and overlays go before the kernel that holds their pixels. No frame is drawn any
   // more, so nothing needs putting back: the gems still in play are deleted outright. Those that
-  // DeleteMe ended are the frame cycle's, and are not in gems_ any more.
+  // DeleteMe ended are the frame cycle's (the kernel ends them as it shuts down).
   void Uninit() override {
     for (Gem* gem : gems_) delete gem;
     gems_.clear();

@@ -20,6 +20,7 @@ class ScrollWatcher : public VANTOR::SceneHooks {
   void AfterFlip() override {}
   void ForceRedrawAll() override {}
   void NewSpriteBackground() override {}
+  void Ending() override {}
   void Scroll(int dx, int dy) override { scrolls.push_back(std::to_string(dx) + "," + std::to_string(dy)); }
   std::vector<std::string> scrolls;
 };

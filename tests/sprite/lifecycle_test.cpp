@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sprite_fixture.h"
+#include "vantor/scene_hooks.h"
 
 namespace {
 
@@ -109,6 +110,24 @@ TEST_F(LifecycleTest, DeleteMeEndsTheSpriteWhenNothingIsLeftToRestore) {
     EXPECT_TRUE(VANTOR::Sprites().InOrder().empty()) << c.name;
     EXPECT_TRUE(VANTOR::Overlays().InOrder().empty()) << c.name;
   }
+}
+
+// When the kernel shuts down no restore pass follows: what DeleteMe left to one ends then. A game
+// may also delete such a sprite itself once no frame is drawn any more.
+TEST_F(LifecycleTest, SpritesLeftToTheFrameCycleEndWhenTheKernelShutsDown) {
+  bool gone = false;
+  auto* left = new Mortal(&gone);
+  left->Init(8, 8);
+  left->DeleteMe();
+  auto* deleted = new TestSprite;
+  deleted->Init(8, 8);
+  deleted->DeleteMe();
+  delete deleted;
+  EXPECT_EQ(Order(), (std::vector<const MvSprite*>{left}));
+  ASSERT_NE(VANTOR::Scene(), nullptr);
+  VANTOR::Scene()->Ending();
+  EXPECT_TRUE(gone);
+  EXPECT_TRUE(Order().empty());
 }
 
 // A game's destructor run by the restore pass may end other sprites, also the one the pass visits

@@ -6,6 +6,7 @@
 #include "vantor/game_hooks.h"
 #include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
+#include "vantor/scene_hooks.h"
 #include "vantor/mvwarning.h"
 #include "vantor/mvwave.h"
 #include "vantor/mvwinapp.h"
@@ -157,6 +158,7 @@ void StartEngine() {
 
 void ShutDownKernel() {
   KernelState& k = Kernel();
+  if (SceneHooks* scene = Scene()) scene->Ending();
   EnableSafeLogging(false);
   if (k.pEngine) {
     ReleaseAllSurfaces();

@@ -28,6 +28,9 @@ class OverlayScene final : public SceneHooks {
     if (gSpriteHooks) gSpriteHooks->NewSpriteBackground();
   }
   void Scroll(int dx, int dy) override { ScrollOverlays(dx, dy); }
+  void Ending() override {
+    if (gSpriteHooks) gSpriteHooks->EndPendingSprites();
+  }
 };
 
 }  // namespace

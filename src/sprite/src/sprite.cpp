@@ -12,7 +12,11 @@ MvSprite::MvSprite(int group, bool useBuffers) : MvTiledOverlay(group), useBuffe
 }
 
 MvSprite::~MvSprite() {
-  if (!deletePending) UnregisterThis();
+  if (!deletePending) {
+    UnregisterThis();
+  } else {
+    VANTOR::LeaveSpriteList(*this);  // when not ended by the frame cycle, which took it out already
+  }
   FreeBuffers();
   collisionCandidates.RemoveAll();
 }

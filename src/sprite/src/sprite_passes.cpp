@@ -93,6 +93,15 @@ class SpriteScene final : public SpriteHooks {
     MvSprite::DoCollisionDetection();
   }
 
+  void EndPendingSprites() override {
+    SpriteList& list = Sprites();
+    for (MvSprite* s : std::vector<MvSprite*>(list.InOrder())) {
+      if (!SpritePasses::DeletePending(*s) || !list.Find(s)) continue;  // a destructor may end others
+      list.Remove(s);
+      delete s;
+    }
+  }
+
   void NewSpriteBackground() override {
     const SpriteList& list = Sprites();
     for (POSITION pos = list.GetHeadPosition(); pos;) SpritePasses::ForgetBackground(*list.GetNext(pos));

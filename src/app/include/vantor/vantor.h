@@ -7,6 +7,7 @@
 #include "vantor/fullscreen_dialog.h"
 #include "vantor/kernel.h"
 #include "vantor/overlay.h"
+#include "vantor/sprite.h"
 #include "vantor/surface.h"
 #include "vantor/tiled_overlay.h"
 #include "vantor/trace.h"

@@ -21,6 +21,8 @@ class SceneHooks {
   virtual void NewSpriteBackground() = 0;
   // The scroll pass: the overlays follow the world by the amounts scrolled.
   virtual void Scroll(int dx, int dy) = 0;
+  // No frame follows (the kernel shuts down): sprites left to the frame cycle end now.
+  virtual void Ending() = 0;
 };
 
 // The scene the kernel calls; null: none.

@@ -53,6 +53,8 @@ class SpriteHooks {
   virtual void AfterFlip() = 0;
   // Sprites forget their saved backgrounds.
   virtual void NewSpriteBackground() = 0;
+  // No frame follows: the sprites DeleteMe left to the restore pass end now.
+  virtual void EndPendingSprites() = 0;
 };
 void SetSpriteHooks(SpriteHooks* hooks);
 
