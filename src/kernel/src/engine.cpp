@@ -1,6 +1,7 @@
-// The engine and its module: the backend module is found by file name in the binary folder and
-// reached only through its factory; the kernel never calls an engine it could not create, and no
-// engine or backend surface outlives the module whose code it runs.
+// The engine and its module: the backend module is found by file name in the binary folder (or,
+// when that holds none, beside the kernel library) and reached only through its factory; the
+// kernel never calls an engine it could not create, and no engine or backend surface outlives
+// the module whose code it runs.
 #include "vantor/backend.h"
 #include "vantor/base.h"
 #include "vantor/kernel_internal.h"
@@ -20,10 +21,33 @@ const char* ModuleName(std::uint32_t type) {
 
 const char* TypeName(std::uint32_t type) { return type == ENGINE_2D ? "2D" : "3D"; }
 
-MvString ModuleDirectory(const KernelState& k) {
-  if (!k.engineDirectory.IsEmpty()) return MvString(k.engineDirectory).terminate("\\");
+MvString ProgramDirectory() {
   if (const MvWinApp* app = MvWinApp::Current()) return app->BinDir();
   return ExtractDirectory(GetModuleFileNameA(nullptr));
+}
+
+// The kernel library's own folder. An installed engine keeps its modules there, and a game built
+// apart from the engine's programs (its own project, its own output folder) finds them there too.
+MvString LibraryDirectory() {
+  HMODULE kernel = vt::ModuleFromAddress(reinterpret_cast<const void*>(&ModuleName));
+  MvString folder = kernel ? ExtractDirectory(GetModuleFileNameA(kernel)) : MvString();
+  folder.Replace('/', '\\');  // written like BinDir, so that the two compare
+  return folder;
+}
+
+bool HoldsModule(const MvString& directory, std::uint32_t type) {
+  return GetFileAttributesA(directory + "RELEASE_" + ModuleName(type)) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Where the module of type is loaded from: the folder a tool or test named, alone; otherwise the
+// program's folder, unless it holds no such module and the kernel library's folder does. A module
+// in the program's folder always wins, so that a game can bring its own.
+MvString ModuleDirectory(const KernelState& k, std::uint32_t type) {
+  if (!k.engineDirectory.IsEmpty()) return MvString(k.engineDirectory).terminate("\\");
+  const MvString program = ProgramDirectory();
+  if (HoldsModule(program, type)) return program;
+  const MvString library = LibraryDirectory();
+  return !library.IsEmpty() && HoldsModule(library, type) ? library : program;
 }
 
 // Remembers why the engine of type could not be made, for the abort report, and traces it. why
@@ -31,18 +55,23 @@ MvString ModuleDirectory(const KernelState& k) {
 void Failed(KernelState& k, std::uint32_t type, const MvString& why, bool namesFolder) {
   k.engineLoadFailure.Format("The %s engine module RELEASE_%s %s", TypeName(type), ModuleName(type), why.c_str());
   if (!namesFolder) {
-    k.engineLoadFailure += MvString(" (in ") + vt::NativePath(ModuleDirectory(k).c_str()).c_str() + ")";
+    k.engineLoadFailure += MvString(" (in ") + vt::NativePath(ModuleDirectory(k, type).c_str()).c_str() + ")";
   }
   DebugTrace("WARNING: %s\n", k.engineLoadFailure.c_str());
 }
 
 // Loads the module of type; on failure nothing is kept, so the next call tries again.
 bool LoadModule(KernelState& k, std::uint32_t type) {
-  const MvString directory = ModuleDirectory(k);
+  const MvString directory = ModuleDirectory(k, type);
   HMODULE module = LoadLibraryA(directory + "RELEASE_" + ModuleName(type));
   if (!module) {
-    const MvString why = MvString("cannot be loaded from ") + vt::NativePath(directory.c_str()).c_str() + ": " +
-                         vt::LastModuleError().c_str();
+    MvString why = MvString("cannot be loaded from ") + vt::NativePath(directory.c_str()).c_str();
+    // In neither folder: the player learns both places it was looked for.
+    const MvString library = k.engineDirectory.IsEmpty() ? LibraryDirectory() : MvString();
+    if (!library.IsEmpty() && library != directory && !HoldsModule(directory, type)) {
+      why += MvString(" (nor from ") + vt::NativePath(library.c_str()).c_str() + ")";
+    }
+    why += MvString(": ") + vt::LastModuleError().c_str();
     Failed(k, type, why, true);
     return false;
   }

@@ -16,11 +16,12 @@ namespace VANTOR {
 // --- The engine (engine.cpp).
 
 // Loads the backend module for type (0 = 2D "RELEASE_PlaneSurface.dll", 1 = 3D
-// "RELEASE_DepthSurface.dll") and creates its engine into *out. A new type first releases every
-// backend surface and the kernel's engine, then unloads the old module; the same type keeps the
-// module. With out = &pEngine the kernel's engine is released before it is replaced. A missing
-// module, a module without the factory, a factory answering null or an unknown type: *out = null,
-// false, a trace line, and no module kept, so that the next call tries again.
+// "RELEASE_DepthSurface.dll"; KernelState::engineDirectory says from where) and creates its
+// engine into *out. A new type first releases every backend surface and the kernel's engine, then
+// unloads the old module; the same type keeps the module. With out = &pEngine the kernel's engine
+// is released before it is replaced. A missing module, a module without the factory, a factory
+// answering null or an unknown type: *out = null, false, a trace line, and no module kept, so
+// that the next call tries again.
 bool LoadEngine(std::uint32_t type, IENGINE** out);
 // Releases the kernel's engine, if any, and forgets it.
 void ReleaseEngine();

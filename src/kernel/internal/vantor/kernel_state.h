@@ -37,8 +37,9 @@ struct KernelState {
   IENGINE* pEngine = nullptr;
   HMODULE engineModule = nullptr;
   std::uint32_t engineType = ENGINE_NONE;  // the type of the loaded module
-  // Where LoadEngine looks for backend modules; empty: the application's BinDir (the executable's
-  // folder when there is no application). Tools and tests point it elsewhere.
+  // Where LoadEngine looks for backend modules, alone; empty: the application's BinDir (the
+  // executable's folder when there is no application), or the kernel library's own folder when
+  // that holds none. Tools and tests point it elsewhere.
   MvString engineDirectory;
   // Why the last LoadEngine failed, in words for the player (the module, its folder, the loader's
   // reason); empty after a success. The abort report carries it.
