@@ -9,6 +9,9 @@ endif()
 if(VANTOR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+  # A program that loads libraries built so must bring the sanitizers' run time itself: the
+  # installed package asks for this when a game links it (cmake/VantorPackage.cmake).
+  set(VANTOR_SANITIZE_LINK_FLAG -fsanitize=address,undefined)
 endif()
 
 # vantor_library(<name> <SHARED|STATIC|OBJECT> <room folder> SOURCES <files...> [PUBLIC_INCLUDES <dirs...>]):
@@ -23,6 +26,8 @@ function(vantor_library name kind dir)
     list(APPEND sources ${source})
   endforeach()
   add_library(${name} ${kind} ${sources})
-  target_include_directories(${name} PUBLIC ${dir}/include ${ARG_PUBLIC_INCLUDES})
+  # Source folders stand for the build only; the installed package names its own include folder.
+  list(TRANSFORM ARG_PUBLIC_INCLUDES REPLACE "^(.+)$" "$<BUILD_INTERFACE:\\1>")
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${dir}/include> ${ARG_PUBLIC_INCLUDES})
   target_include_directories(${name} PRIVATE ${dir}/src)
 endfunction()
