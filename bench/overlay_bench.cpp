@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "plane_display.h"
 #include "vantor/kernel.h"
 #include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
@@ -247,42 +248,6 @@ void MeasureHits() {
 
 // The headless desktop with the real 2D backend at 640 x 480 x 32, the kernel's primary surface
 // and back buffer made; false when the backend cannot be loaded beside the program.
-HWND gWindow = nullptr;
-
-LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
-bool StartDisplay() {
-  vt::ResetPlatform();
-  if (!vt::SelectDriver("headless")) return false;
-  vt::UseVirtualClock(true);
-  VANTOR::ResetKernelState();
-  VANTOR::KernelState& k = VANTOR::Kernel();
-  k.screenWidth = kScreenWidth;
-  k.screenHeight = kScreenHeight;
-  k.zResolution = kScreenHeight;
-  VANTOR::SetPlayfield(CRect(0, 0, kScreenWidth, kScreenHeight));
-  if (!VANTOR::LoadEngine(0, &k.pEngine) || !k.pEngine) return false;
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = WindowProc;
-  wc.lpszClassName = "OverlayBenchWindow";
-  if (!RegisterClassA(&wc)) return false;
-  gWindow = CreateWindowExA(0, "OverlayBenchWindow", "overlays", WS_POPUP | WS_VISIBLE, 0, 0, kScreenWidth,
-                            kScreenHeight, nullptr, nullptr, nullptr, nullptr);
-  return gWindow && k.pEngine->Initialize(kScreenWidth, kScreenHeight, 32, true, gWindow) &&
-         k.primarySurface.CreatePrimary(&k.backBuffer);
-}
-
-void StopDisplay() {
-  VANTOR::KernelState& k = VANTOR::Kernel();
-  k.primarySurface = MvSurface();
-  k.backBuffer = MvSurface();
-  k.windowSurface = MvSurface();
-  VANTOR::ResetKernelState();
-  vt::ResetPlatform();
-}
-
 }  // namespace
 
 int main() {
@@ -291,7 +256,7 @@ int main() {
   const std::filesystem::path registry = std::filesystem::temp_directory_path(ec) / "vantor-overlay-bench";
   std::filesystem::create_directories(registry, ec);
   setenv("VANTOR_REGISTRY_DIR", registry.c_str(), 1);
-  if (!StartDisplay()) {
+  if (!bench::StartPlaneDisplay(kScreenWidth, kScreenHeight)) {
     std::fprintf(stderr, "vantor_bench_overlay: cannot start the 2D backend at 640x480x32 (%s)\n",
                  static_cast<const char*>(VANTOR::Kernel().engineLoadFailure));
     return 2;
@@ -300,7 +265,7 @@ int main() {
   MeasurePasses();
   MeasureRedraw();
   MeasureHits();
-  StopDisplay();
+  bench::StopPlaneDisplay();
   std::filesystem::remove_all(registry, ec);
 
   return targets.Summary();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "plane_display.h"
 #include "vantor/headless.h"
 #include "vantor/kernel.h"
 #include "vantor/kernel_internal.h"
@@ -470,48 +471,14 @@ void MeasureMotion(MvTiledOverlay* const sheets[2]) {
 // The headless desktop with the real 2D backend at 640 x 480 x 32, the kernel's primary surface
 // and back buffer made as for a flipping display; false when the backend cannot be loaded beside
 // the program.
-HWND gWindow = nullptr;
-
-LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
+// The display, with the frame rate measured (60 under the virtual clock): motion waits for it.
 bool StartDisplay() {
-  vt::ResetPlatform();
-  if (!vt::SelectDriver("headless")) return false;
-  vt::UseVirtualClock(true);
+  if (!bench::StartPlaneDisplay(kScreenWidth, kScreenHeight)) return false;
   vt::headless::SetFrameCapacity(0);
-  VANTOR::ResetKernelState();
   VANTOR::KernelState& k = VANTOR::Kernel();
-  k.screenWidth = kScreenWidth;
-  k.screenHeight = kScreenHeight;
-  k.zResolution = kScreenHeight;
-  VANTOR::SetPlayfield(CRect(0, 0, kScreenWidth, kScreenHeight));
-  if (!VANTOR::LoadEngine(0, &k.pEngine) || !k.pEngine) return false;
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = WindowProc;
-  wc.lpszClassName = "SpriteBenchWindow";
-  if (!RegisterClassA(&wc)) return false;
-  gWindow = CreateWindowExA(0, "SpriteBenchWindow", "sprites", WS_POPUP | WS_VISIBLE, 0, 0, kScreenWidth, kScreenHeight,
-                            nullptr, nullptr, nullptr, nullptr);
-  if (!gWindow || !k.pEngine->Initialize(kScreenWidth, kScreenHeight, 32, true, gWindow) ||
-      !k.primarySurface.CreatePrimary(&k.backBuffer)) {
-    return false;
-  }
   k.bFlippingSwapsBuffers = k.pEngine->FlippingSwapsBuffers();
-  // The kernel measures the frame rate over its first flips (60 under the virtual clock); motion
-  // waits for it.
   for (int i = 0; i < 20 && VANTOR::FramesPerSecond() == 0; ++i) VANTOR::Flip();
   return VANTOR::FramesPerSecond() != 0;
-}
-
-void StopDisplay() {
-  VANTOR::KernelState& k = VANTOR::Kernel();
-  k.primarySurface = MvSurface();
-  k.backBuffer = MvSurface();
-  k.windowSurface = MvSurface();
-  VANTOR::ResetKernelState();
-  vt::ResetPlatform();
 }
 
 // The parts a run measures: all of them, or the one named on the command line (for a profiler).
@@ -554,7 +521,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   Measure(part);
-  StopDisplay();
+  bench::StopPlaneDisplay();
   std::filesystem::remove_all(registry, ec);
 
   return targets.Summary();
