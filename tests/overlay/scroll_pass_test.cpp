@@ -116,10 +116,12 @@ TYPED_TEST(ScrollPassOfClassTest, ASharedTransformMovesOncePerPass) {
   MvTransform shared(RECT{0, 0, 10, 10});
   MvOverlay::AddGlobalTransform(&global);
   TypeParam a, b, c;
-  for (TypeParam* o : {&a, &b, &c}) {
+  a.UseGlobalTransforms(true);
+  a.RegisterThis();
+  for (TypeParam* o : {&b, &c}) {  // given their attachments once registered, and only they share one
+    o->RegisterThis();
     o->UseGlobalTransforms(true);
     o->AddLocalTransform(&shared);
-    o->RegisterThis();
   }
   VANTOR::ScrollOverlays(10, 0);
   EXPECT_EQ(MvRect(global.Bounds()), MvRect(10, 0, 20, 10));

@@ -2,6 +2,9 @@
 // announcements, positions under scrolling and wrapping, depth, group and type, and placement.
 #include "vantor/overlay.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "overlay_passes.h"
 #include "overlay_scene_hooks.h"
 #include "vantor/kernel.h"
@@ -22,6 +25,11 @@ OverlayList& Overlays() {
 }
 
 }  // namespace VANTOR
+
+std::vector<MvOverlay*>& AttachedOverlays() {
+  static auto* const attached = new std::vector<MvOverlay*>;  // like the overlay list: never destroyed
+  return *attached;
+}
 
 namespace {
 
@@ -166,7 +174,20 @@ void MvOverlay::UnregisterThis() {
   if (!IsRegistered()) return;
   Announce(kUnregistered);
   VANTOR::Overlays().Remove(this);
+  std::vector<MvOverlay*>& attached = AttachedOverlays();
+  if (const auto at = std::find(attached.begin(), attached.end(), this); at != attached.end()) attached.erase(at);
   registered = false;
+}
+
+void MvOverlay::MarkAttached() {
+  if (mayHaveAttachments) return;
+  mayHaveAttachments = true;
+  if (registered && plainClass) AttachedOverlays().push_back(this);  // others are in it already
+}
+
+MvRegion& MvOverlay::ClipRegion() {
+  MarkAttached();  // whatever the caller does with the region
+  return clipRegion;
 }
 
 // Every other listed overlay hears of this one, and this one of each, head to tail.

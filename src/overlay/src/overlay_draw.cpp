@@ -173,7 +173,7 @@ void MvOverlay::DrawToFront() {
 
 void MvOverlay::UseGlobalTransforms(bool on) {
   if (on) {
-    mayHaveAttachments = true;
+    MarkAttached();
     localTransforms.AddFront(&VANTOR::GlobalTransforms());
   } else {
     localTransforms.Remove(&VANTOR::GlobalTransforms());
@@ -182,7 +182,7 @@ void MvOverlay::UseGlobalTransforms(bool on) {
 
 void MvOverlay::UseGlobalLightingEffects(bool on) {
   if (on) {
-    mayHaveAttachments = true;
+    MarkAttached();
     localEffects.AddFront(&VANTOR::GlobalLightingEffects());
   } else {
     localEffects.Remove(&VANTOR::GlobalLightingEffects());
@@ -210,7 +210,7 @@ void MvOverlay::RemoveGlobalLightingEffect(MvLightingEffect* effect) {
 }
 
 void MvOverlay::AddLocalTransform(MvTransform* transform) {
-  mayHaveAttachments = true;
+  MarkAttached();
   localTransforms.AddBack(transform);
 }
 void MvOverlay::RemoveLocalTransform(MvTransform* transform) { localTransforms.Remove(transform); }
@@ -218,7 +218,7 @@ void MvOverlay::ReplaceLocalTransform(MvTransform* old, MvTransform* transform) 
   localTransforms.Replace(old, transform);  // only ever in place of an element
 }
 void MvOverlay::AddLocalLightingEffect(MvLightingEffect* effect) {
-  mayHaveAttachments = true;
+  MarkAttached();
   localEffects.AddBack(effect);
 }
 void MvOverlay::RemoveLocalLightingEffect(MvLightingEffect* effect) { localEffects.Remove(effect); }
@@ -241,7 +241,7 @@ void DrawOverlays(bool force) {
     while (i < n && OverlayPasses::PlainSkipped(*at[i], drewSprite)) ++i;
     if (i >= n) return;
     MvOverlay* o = at[i];
-    if (!OverlayPasses::IsPlain(*o)) {
+    if (!OverlayPasses::PlainClass(*o)) {
       if (!o->IsInitialized()) continue;
       if (o->IsSprite()) {
         SpriteHooks* sprites = SpriteHooksSet();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <typeinfo>
+#include <vector>
 
 #include "vantor/kernel.h"
 #include "vantor/overlay.h"
@@ -30,6 +31,10 @@ struct WorldWrap {
   bool scaled;
 };
 
+// The registered overlays that may have a transform, effect or clip rectangle (every one of a
+// class of a game's own): the scroll pass switches translate-once on and off for these only.
+std::vector<MvOverlay*>& AttachedOverlays();
+
 struct OverlayPasses {
   // An overlay of this class itself keeps the class's checks and OnTranslate, so the passes may
   // work on its fields instead of making the virtual calls; a game's own classes always go
@@ -37,7 +42,11 @@ struct OverlayPasses {
   // virtual table; an object that compared unequal for any other reason would only take the long
   // way. Asked once, at registration.
   static bool IsPlain(const MvOverlay& o) { return &typeid(o) == &typeid(MvOverlay); }
-  static void Registered(MvOverlay& o) { o.plainClass = IsPlain(o); }
+  // Called once the overlay joined the overlay list.
+  static void Registered(MvOverlay& o) {
+    o.plainClass = IsPlain(o);
+    if (MayHaveAttachments(o)) AttachedOverlays().push_back(&o);
+  }
   static bool PlainClass(const MvOverlay& o) { return o.plainClass; }
 
   // The draw pass passes over a plain overlay that is uninitialised, hidden, or (before any

@@ -88,19 +88,22 @@ void ScrollOverlays(int dx, int dy) {
   AdvanceLayers(layers, fx, fy, stepX, stepY);
   const WorldWrap wrap = CurrentWrap();
   const std::vector<MvOverlay*>& order = Overlays().InOrder();
-  // A pixel operation several overlays share (a global transform) moves once in this pass.
-  for (std::size_t i = 0; i < order.size(); ++i) OverlayPasses::SetTranslateOnce(*order[i], true);
+  // A pixel operation several overlays share (a global transform) moves once in this pass; only
+  // overlays that may have attachments have any.
+  const std::vector<MvOverlay*>& attached = AttachedOverlays();
+  for (std::size_t i = 0; i < attached.size(); ++i) OverlayPasses::SetTranslateOnce(*attached[i], true);
   for (std::size_t i = 0; i < order.size(); ++i) {
     MvOverlay& o = *order[i];
     const int z = LayerOf(o.GetZPos());
     if (!OverlayPasses::PlainClass(o)) {
       OverlayPasses::Translate(o, fx * layers.factor[z], fy * layers.factor[z]);
-    } else if (OverlayPasses::Scrolls(o)) {
-      OverlayPasses::FollowWorld(o, stepX[z], stepY[z], wrap);
+    } else if (OverlayPasses::Scrolls(o) && (stepX[z] | stepY[z]) != 0 &&
+               (wrap.width != -1 || OverlayPasses::MayHaveAttachments(o))) {
+      OverlayPasses::FollowWorld(o, stepX[z], stepY[z], wrap);  // else it has nothing to follow with
     }
     o.ForceRedraw();
   }
-  for (std::size_t i = 0; i < order.size(); ++i) OverlayPasses::SetTranslateOnce(*order[i], false);
+  for (std::size_t i = 0; i < attached.size(); ++i) OverlayPasses::SetTranslateOnce(*attached[i], false);
 }
 
 }  // namespace VANTOR

@@ -135,10 +135,7 @@ class MvOverlay : public VTGOBJ, public MvSurface, public MvEvent {
   // Draw and hit only inside the playfield instead of the whole screen.
   void ClipToPlayfield(bool on) { clipToPlayfield = on; }
   // Screen rectangles outside which the overlay is neither drawn nor hit (empty: everywhere).
-  MvRegion& ClipRegion() {
-    mayHaveAttachments = true;
-    return clipRegion;
-  }
+  MvRegion& ClipRegion();
   // A frame of the colour (0x00BBGGRR) around the overlay while on.
   void Highlight(bool on, unsigned long colour);
   // The overlay lies wholly beyond margin pixels outside the screen on some side.
@@ -230,6 +227,8 @@ class MvOverlay : public VTGOBJ, public MvSurface, public MvEvent {
  private:
   friend struct OverlayPasses;
   bool MayDraw() const;
+  // The overlay may have a transform, effect or clip rectangle from now on.
+  void MarkAttached();
   void Announce(int code);
   void SetSortKey(int& key, int value);
   // The source rectangle on the surface of a screen rectangle inside the overlay.
