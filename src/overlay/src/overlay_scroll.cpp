@@ -92,14 +92,28 @@ void ScrollOverlays(int dx, int dy) {
   // overlays that may have attachments have any.
   const std::vector<MvOverlay*>& attached = AttachedOverlays();
   for (std::size_t i = 0; i < attached.size(); ++i) OverlayPasses::SetTranslateOnce(*attached[i], true);
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    MvOverlay& o = *order[i];
+  // A plain overlay with nothing to move calls nothing, so a run of them cannot change the list;
+  // the list is looked at again after each call out.
+  const bool wraps = wrap.width != -1;
+  for (std::size_t i = 0;; ++i) {
+    const std::size_t n = order.size();
+    MvOverlay* const* const at = order.data();
+    for (; i < n; ++i) {
+      MvOverlay& o = *at[i];
+      if (!OverlayPasses::PlainClass(o)) break;
+      const int z = LayerOf(o.GetZPos());
+      if (OverlayPasses::Scrolls(o) && (stepX[z] | stepY[z]) != 0 && (wraps || OverlayPasses::MayHaveAttachments(o))) {
+        break;
+      }
+      o.ForceRedraw();
+    }
+    if (i >= n) break;
+    MvOverlay& o = *at[i];
     const int z = LayerOf(o.GetZPos());
-    if (!OverlayPasses::PlainClass(o)) {
+    if (OverlayPasses::PlainClass(o)) {
+      OverlayPasses::FollowWorld(o, stepX[z], stepY[z], wrap);
+    } else {
       OverlayPasses::Translate(o, fx * layers.factor[z], fy * layers.factor[z]);
-    } else if (OverlayPasses::Scrolls(o) && (stepX[z] | stepY[z]) != 0 &&
-               (wrap.width != -1 || OverlayPasses::MayHaveAttachments(o))) {
-      OverlayPasses::FollowWorld(o, stepX[z], stepY[z], wrap);  // else it has nothing to follow with
     }
     o.ForceRedraw();
   }
