@@ -82,9 +82,10 @@ class Targets {
     int missed = 0;
     for (const Line& l : lines_) {
       // Speeds truncated, costs and counts rounded up, so that what is printed always agrees with
-      // met or missed.
-      const int decimals = l.goal != Goal::SpeedAtLeast && l.bound < 0.1 ? 3 : 2;
-      const double scale = decimals == 3 ? 1000 : 100;
+      // met or missed; small bounds get two more decimals than large ones, so that the rounding
+      // takes at most half a percent of the bound.
+      const int decimals = l.goal != Goal::SpeedAtLeast && l.bound < 0.1 ? 4 : 2;
+      const double scale = decimals == 4 ? 10000 : 100;
       const double shown = l.goal == Goal::SpeedAtLeast ? std::floor(l.value * scale) / scale
                                                         : std::ceil(l.value * scale) / scale;
       const bool met = Met(l, shown);

@@ -53,7 +53,7 @@ struct OverlayPasses {
   // sprite) unchanged: what IsInitialized, IsVisible and NeedsRedraw of the class answer; a plain
   // overlay is never a sprite. Written without branches: the pass asks it of every overlay.
   static bool PlainSkipped(const MvOverlay& o, bool drewSprite) {
-    return o.plainClass & (!o.initialized | !o.visible | (!drewSprite & (o.redrawCount == 0)));
+    return o.plainClass & !(o.initialized & o.visible & (drewSprite | (o.redrawCount != 0)));
   }
   // Drawn in a pass: one redraw fewer is owed, also below 0 (then it is drawn every pass until the
   // next ForceRedraw).
