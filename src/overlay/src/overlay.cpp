@@ -16,7 +16,12 @@
 
 namespace VANTOR {
 
-LayerTables& Layers() { return RoomState<LayerTables>(); }
+// The block lives for the process (a reset of the kernel's state fills it afresh), so it is looked
+// up once; every position on the screen reads it.
+LayerTables& Layers() {
+  static LayerTables& tables = RoomState<LayerTables>();
+  return tables;
+}
 
 OverlayList& Overlays() {
   // Never destroyed, and not reset with the kernel: overlays leave it themselves.
