@@ -48,18 +48,29 @@ struct RunState {
 RunState& Run();
 
 // A run that was asked for and cannot be had ends the program before it starts.
-[[noreturn]] void CannotRun(const std::string& why) {
-  TellUser("%s", why.c_str());
+[[noreturn]] void CannotRun(const char* variable, const std::string& why) {
+  TellUser("%s: %s", variable, why.c_str());
   std::fflush(stderr);
   std::_Exit(1);
 }
 
+// An hour in a window records a few megabytes; a file far beyond that is not a recording, and is
+// refused before it fills the memory.
+constexpr std::size_t kMostRecordingBytes = std::size_t{256} << 20;
+
 std::string ReadWhole(const char* path) {
   std::FILE* f = OpenFile(path, "rb");
-  if (!f) CannotRun(std::string("cannot read the recording ") + path);
+  if (!f) CannotRun("VANTOR_REPLAY", std::string("cannot read the recording ") + path);
   std::string text;
   char buffer[65536];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) {
+    if (text.size() + n > kMostRecordingBytes) {
+      std::fclose(f);
+      CannotRun("VANTOR_REPLAY",
+                std::string("the recording ") + path + " is larger than 256 MB: not a recording this program made");
+    }
+    text.append(buffer, n);
+  }
   std::fclose(f);
   return text;
 }
@@ -93,7 +104,8 @@ void Start(RunState& s) {
     int line = 0;
     std::string error;
     if (!recording::Parse(ReadWhole(replay), &s.replay, &line, &error)) {
-      CannotRun(std::string("the recording ") + replay + ", line " + std::to_string(line) + ": " + error);
+      CannotRun("VANTOR_REPLAY",
+                std::string("the recording ") + replay + ", line " + std::to_string(line) + ": " + error);
     }
     s.replaying = true;
     s.seed = s.replay.seed;
@@ -101,13 +113,13 @@ void Start(RunState& s) {
     if (record && *record) TellUser("VANTOR_RECORD is left alone while replaying %s", replay);
   } else if (record && *record) {
     s.record = OpenFile(record, "w");
-    if (!s.record) CannotRun(std::string("cannot write the recording ") + record);
+    if (!s.record) CannotRun("VANTOR_RECORD", std::string("cannot write the recording ") + record);
     Write(s.record, recording::HeaderLines(s.seed));
     std::atexit(FinishRecording);
   }
   if (hashes && *hashes) {
     s.hashes = OpenFile(hashes, "w");
-    if (!s.hashes) CannotRun(std::string("cannot write the frame hashes ") + hashes);
+    if (!s.hashes) CannotRun("VANTOR_FRAME_HASHES", std::string("cannot write the frame hashes ") + hashes);
     std::atexit(FinishHashes);
   }
 }

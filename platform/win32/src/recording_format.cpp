@@ -217,7 +217,8 @@ bool Parse(std::string_view text, Recording* out, int* line, std::string* error)
     }
     if (f[0] == "desktop") {
       Desktop& d = out->desktop;
-      if (d.width != 0 || !out->events.empty() || f.size() != 5 || !Number(f[1], &d.width) || !Number(f[2], &d.height) ||
+      const bool once = d.width == 0 && out->events.empty();
+      if (!once || f.size() != 5 || !Number(f[1], &d.width) || !Number(f[2], &d.height) ||
           !Number(f[3], &d.bitsPerPixel) || !Number(f[4], &d.refreshRate) || d.width < 1 || d.height < 1) {
         *error = "the desktop line is \"desktop <width> <height> <bits> <hz>\", once, before any event";
         return false;

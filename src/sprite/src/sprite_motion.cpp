@@ -13,7 +13,9 @@ namespace {
 long long Fps() { return VANTOR::FramesPerSecond(); }
 
 // Pixels per second as thousandths of a pixel per frame.
-int PerFrame(int perSecond, long long fps) { return SpritePasses::Held(static_cast<long long>(perSecond) * 1000 / fps); }
+int PerFrame(int perSecond, long long fps) {
+  return SpritePasses::Held(static_cast<long long>(perSecond) * 1000 / fps);
+}
 
 // Thousandths of a pixel per frame as pixels per second.
 int PerSecond(int perFrame) { return SpritePasses::Held(Fps() * perFrame / 1000); }
