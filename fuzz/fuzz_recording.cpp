@@ -15,6 +15,7 @@ using namespace vt::recording;
 
 std::string Written(const Recording& r) {
   std::string text = HeaderLines(r.seed);
+  if (r.desktop.width > 0) text += DesktopLine(r.desktop);
   std::size_t clock = 0;
   for (const Event& e : r.events) {
     while (clock < r.clock.size() && r.clock[clock].call <= e.pump) text += ClockLine(r.clock[clock++]);
@@ -25,6 +26,10 @@ std::string Written(const Recording& r) {
 }
 
 bool Same(const Recording& a, const Recording& b) {
+  if (a.desktop.width != b.desktop.width || a.desktop.height != b.desktop.height ||
+      a.desktop.bitsPerPixel != b.desktop.bitsPerPixel || a.desktop.refreshRate != b.desktop.refreshRate) {
+    return false;
+  }
   if (a.seed != b.seed || a.pumps != b.pumps || a.calls != b.calls || a.clock.size() != b.clock.size() ||
       a.events.size() != b.events.size()) {
     return false;

@@ -30,7 +30,8 @@ TEST(RecordingFormatTest, WhatIsWrittenReadsBackTheSame) {
   moved.b = 7;
   Event display = moved;
   display.kind = Kind::Display;
-  const std::string written = HeaderLines(18446744073709551615ull) + ClockLine({0, 5}) + EventLine(key) +
+  const std::string written = HeaderLines(18446744073709551615ull) + ClockLine({0, 5}) +
+                              DesktopLine({1280, 1024, 24, 75}) + EventLine(key) +
                               EventLine(text) + ClockLine({7, 4294967295u}) + EventLine(moved) +
                               EventLine(display) + EndLine(10, 8);
   Recording r;
@@ -38,6 +39,9 @@ TEST(RecordingFormatTest, WhatIsWrittenReadsBackTheSame) {
   std::string error;
   ASSERT_TRUE(Parse(written, &r, &line, &error)) << line << ": " << error;
   EXPECT_EQ(r.seed, 18446744073709551615ull);
+  EXPECT_EQ(r.desktop.width, 1280);
+  EXPECT_EQ(r.desktop.bitsPerPixel, 24);
+  EXPECT_EQ(r.desktop.refreshRate, 75);
   ASSERT_EQ(r.clock.size(), 2u);
   EXPECT_EQ(r.clock[1].call, 7u);
   EXPECT_EQ(r.clock[1].ms, 4294967295u);
@@ -76,6 +80,9 @@ TEST(RecordingFormatTest, ADamagedRecordingNamesTheLineAtFault) {
       {"an end before the events", Recorded("8 5 display\nend 8 9\n"), 4},
       {"more after the end", Recorded(end + "1 5 display\n"), 4},
       {"an empty line", Recorded("\n" + end), 3},
+      {"two desktops", Recorded("desktop 640 480 32 60\ndesktop 800 600 32 60\n" + end), 4},
+      {"a desktop after an event", Recorded("1 5 display\ndesktop 640 480 32 60\n" + end), 4},
+      {"a desktop of no size", Recorded("desktop 0 480 32 60\n" + end), 3},
   };
   for (const auto& c : cases) {
     Recording r;
