@@ -84,16 +84,6 @@ std::unique_ptr<MvOverlay> Sprite(int x, int y) {
   return o;
 }
 
-// One memcpy of a 640 x 480 x 32 frame: what the draw and scroll passes are measured against.
-struct Frame {
-  std::vector<std::uint32_t> from = std::vector<std::uint32_t>(kScreenWidth * kScreenHeight, 0x123456);
-  std::vector<std::uint32_t> to = std::vector<std::uint32_t>(kScreenWidth * kScreenHeight);
-  void operator()() {
-    std::memcpy(to.data(), from.data(), to.size() * sizeof to[0]);
-    gSink = gSink + to[gSink & 1023];
-  }
-};
-
 // The draw pass over 500 registered overlays that have not changed and no sprite; then the scroll
 // pass over the same 500.
 void MeasurePasses() {
@@ -111,7 +101,7 @@ void MeasurePasses() {
   }
   // Two passes draw every overlay once into each buffer; from then on none has changed.
   for (int i = 0; i < 3; ++i) VANTOR::DrawOverlays(false);
-  Frame frame;
+  bench::FrameCopy frame;
   const long frameCalls = bench::Calls(frame);
   std::printf("  (one memcpy of a 640x480x32 frame: %.1f us)\n",
               bench::Seconds(frame, frameCalls) / static_cast<double>(frameCalls) * 1e6);
@@ -122,8 +112,8 @@ void MeasurePasses() {
     for (const MvOverlay* o : VANTOR::Overlays().InOrder()) n += *reinterpret_cast<const std::uintptr_t*>(o);
     gSink = gSink + n;
   };
-  std::printf("  (walking the list, one read per overlay: %.4f x memcpy of a frame)\n", 1 / Ratio(walk, Frame{}));
-  targets.Report("draw-pass-500-unchanged", 1 / Ratio([] { VANTOR::DrawOverlays(false); }, Frame{}),
+  std::printf("  (walking the list, one read per overlay: %.4f x memcpy of a frame)\n", 1 / Ratio(walk, bench::FrameCopy{}));
+  targets.Report("draw-pass-500-unchanged", 1 / Ratio([] { VANTOR::DrawOverlays(false); }, bench::FrameCopy{}),
                  "memcpy of a 640x480x32 frame", Goal::CostBelow, 0.02);
 
   // Back and forth, so that the layers stay where they are; deeper layers move less, the deepest
@@ -135,7 +125,7 @@ void MeasurePasses() {
                            VANTOR::ScrollOverlays(back ? -4 : 4, back ? -2 : 2);
                            back = !back;
                          },
-                         Frame{}),
+                         bench::FrameCopy{}),
                  "memcpy of a 640x480x32 frame", Goal::CostBelow, 0.05);
   for (auto& o : overlays) o->UnregisterThis();
 }

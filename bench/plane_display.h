@@ -3,12 +3,30 @@
 // buffer made, as a display environment would.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 #include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
 #include "vantor/platform.h"
 #include "vantor/surface.h"
 
 namespace bench {
+
+// One memcpy of a 640 x 480 x 32 frame: the yardstick of the display benchmarks. What it copies is
+// read back into a sink, so that no copy is left out.
+struct FrameCopy {
+  static constexpr std::size_t kPixels = 640 * 480;
+  static inline volatile unsigned long sink = 0;
+  std::vector<std::uint32_t> from = std::vector<std::uint32_t>(kPixels, 0x123456);
+  std::vector<std::uint32_t> to = std::vector<std::uint32_t>(kPixels);
+  void operator()() {
+    std::memcpy(to.data(), from.data(), to.size() * sizeof to[0]);
+    sink = sink + to[sink & 1023];
+  }
+};
 
 inline LRESULT PlaneWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(hwnd, message, wParam, lParam);

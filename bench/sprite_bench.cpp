@@ -66,17 +66,6 @@ struct Random {
   }
 };
 
-// One memcpy of a 640 x 480 x 32 frame: the yardstick of the motion step and collision detection,
-// and what stands for presenting a frame on both sides of the frame comparison.
-struct Frame {
-  std::vector<std::uint32_t> from = std::vector<std::uint32_t>(kScreenWidth * kScreenHeight, 0x123456);
-  std::vector<std::uint32_t> to = std::vector<std::uint32_t>(kScreenWidth * kScreenHeight);
-  void operator()() {
-    std::memcpy(to.data(), from.data(), to.size() * sizeof to[0]);
-    gSink = gSink + to[gSink & 1023];
-  }
-};
-
 // A sheet of kTiles tiles: a disc of colours on the key colour, about half the pixels keyed, a
 // little smaller or larger from tile to tile; the blue says the type.
 void PaintSheet(MvTiledOverlay& sheet, std::uint8_t blue) {
@@ -342,7 +331,7 @@ class Floor {
   std::vector<std::uint32_t> screen_ = std::vector<std::uint32_t>(kScreenWidth * kScreenHeight, 0x204060);
   std::vector<std::uint8_t> saved_ = std::vector<std::uint8_t>(static_cast<std::size_t>(sprites_) * kSide * kSide * 4);
   std::vector<std::uint8_t> tiles_ = std::vector<std::uint8_t>(2 * kTiles * kSide * kSide * 4, 0x5A);
-  Frame present_;
+  bench::FrameCopy present_;
 };
 
 // The whole frame at 200 sprites: against the SDL scene and against its floor. Presenting counts
@@ -364,7 +353,7 @@ void MeasureFrame(MvOverlay& background, MvTiledOverlay* const sheets[2]) {
   std::printf("  (first frame: %ld pixels differ from the SDL scene's)\n", differing);
   if (differing != 0) std::exit(2);
 
-  Frame present;
+  bench::FrameCopy present;
   auto ours = [&] {
     VANTOR::SpriteFlip();
     scene.Bounce();
@@ -420,7 +409,7 @@ void MeasureCollisions(MvTiledOverlay* const sheets[2]) {
     gHits = 0;
     MvSprite::DoCollisionDetection();
     const long records = gHits;
-    costs[i] = 1 / Ratio([] { MvSprite::DoCollisionDetection(); }, Frame{});
+    costs[i] = 1 / Ratio([] { MvSprite::DoCollisionDetection(); }, bench::FrameCopy{});
     microseconds[i] = bench::lastMicroseconds;
     std::printf(
         "  (collision detection at %d sprites: %.1f us per frame, %.4f x memcpy of a frame; "
@@ -446,7 +435,7 @@ void MeasureMotion(MvTiledOverlay* const sheets[2]) {
   auto drawing = [&sprites] {
     for (MvSprite* s : sprites) s->MvTiledOverlay::DrawToBack();
   };
-  Frame frame;
+  bench::FrameCopy frame;
   const long wholeCalls = bench::Calls(whole), drawingCalls = bench::Calls(drawing), frameCalls = bench::Calls(frame);
   std::vector<double> ratios, motions, drawings;
   for (int r = 0; r < bench::kRounds; ++r) {
