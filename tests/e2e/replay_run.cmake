@@ -3,17 +3,7 @@
 #   cmake -DOUT=folder -DGOLDEN=file -P replay_run.cmake -- PROGRAM ARGS...
 # Each run gets a fresh registry folder under OUT. With VANTOR_RENEW_GOLDEN=1 in the environment
 # the hashes of the recorded run become the new GOLDEN file (a picture changed on purpose).
-set(command "")
-set(seen_separator FALSE)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE 1 ${last})
-  if(seen_separator)
-    string(REPLACE ";" "\\;" argument "${CMAKE_ARGV${i}}")
-    list(APPEND command "${argument}")
-  elseif(CMAKE_ARGV${i} STREQUAL "--")
-    set(seen_separator TRUE)
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/command_after_separator.cmake)
 
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})

@@ -1,20 +1,7 @@
 # Runs a program and checks how it ended: its exit code, and patterns its output must show.
 #   cmake -DEXPECT_CODE=0 "-DEXPECT_OUTPUT=regex;regex" -P run_program.cmake -- PROGRAM ARGS...
 # Everything after "--" is the command, each argument passed unchanged.
-set(command "")
-set(seen_separator FALSE)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE 1 ${last})
-  if(seen_separator)
-    string(REPLACE ";" "\\;" argument "${CMAKE_ARGV${i}}")  # one argument, even with a ';' in it
-    list(APPEND command "${argument}")
-  elseif(CMAKE_ARGV${i} STREQUAL "--")
-    set(seen_separator TRUE)
-  endif()
-endforeach()
-if(command STREQUAL "")
-  message(FATAL_ERROR "run_program.cmake: no command after --")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/command_after_separator.cmake)
 if(NOT DEFINED EXPECT_CODE)
   set(EXPECT_CODE 0)
 endif()

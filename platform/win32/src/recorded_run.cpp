@@ -230,10 +230,6 @@ void PumpEvents(Driver& driver) {
 
 void WaitEvents(Driver& driver, DWORD milliseconds) {
   RunState& s = Run();
-  if (!Watched(s)) {
-    driver.WaitEvents(milliseconds);
-    return;
-  }
   if (s.replaying && s.nextEvent < s.replay.events.size()) return;
   // Not frozen: a headless desktop's idle hook may move the clock and wait for it to move.
   ++s.inDriver;
@@ -285,13 +281,9 @@ Delivery::~Delivery() {
 
 void Present(Driver& driver, HWND hwnd, const FrameView& frame) {
   RunState& s = Run();
-  if (Watched(s)) {
-    ++s.inDriver;
-    driver.Present(hwnd, frame);
-    --s.inDriver;
-  } else {
-    driver.Present(hwnd, frame);
-  }
+  ++s.inDriver;  // (the clock looks at it only while recording or replaying)
+  driver.Present(hwnd, frame);
+  --s.inDriver;
   if (!s.hashes) return;
   std::uint64_t h = 0xcbf29ce484222325ull;
   const int format = static_cast<int>(frame.format);

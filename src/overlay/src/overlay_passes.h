@@ -75,9 +75,9 @@ struct OverlayPasses {
   static void MoveAttachments(MvOverlay& o, int dx, int dy);
   // Moves the overlay by the repeat's width once it has left the repeat (overlay_scroll.cpp).
   static void Wrap(MvOverlay& o, const WorldWrap& wrap);
-  // An empty list's own translate-once state plays no part: only lists with elements are switched.
+  // For the overlays that may have attachments. An empty list's own translate-once state plays no
+  // part: only lists with elements are switched.
   static void SetTranslateOnce(MvOverlay& o, bool on) {
-    if (!MayHaveAttachments(o)) return;
     if (o.localTransforms.count != 0) o.localTransforms.SetTranslateOnce(on);
     if (o.localEffects.count != 0) o.localEffects.SetTranslateOnce(on);
   }

@@ -1,0 +1,16 @@
+# For the scripts run with cmake -P: sets command to what follows "--" on the command line, each
+# argument one element, unchanged (a ';' in it escaped, so that it stays one argument).
+set(command "")
+set(seen_separator FALSE)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE 1 ${last})
+  if(seen_separator)
+    string(REPLACE ";" "\\;" argument "${CMAKE_ARGV${i}}")
+    list(APPEND command "${argument}")
+  elseif(CMAKE_ARGV${i} STREQUAL "--")
+    set(seen_separator TRUE)
+  endif()
+endforeach()
+if(command STREQUAL "")
+  message(FATAL_ERROR "${CMAKE_CURRENT_LIST_FILE}: no command after --")
+endif()
