@@ -38,13 +38,16 @@ namespace vt::registry_detail {
 
 namespace {
 
+using system::AppendHexDigits;
 using system::EqualNoCase;
+using system::HexDigit;
+using system::kHexDigits;
 using system::LessNoCase;
+using system::Unhex;
 
 constexpr std::string_view kHeaderFirstForm = "VANTOR-REGISTRY 1";
 constexpr std::string_view kHeader = "VANTOR-REGISTRY 2";
 constexpr std::string_view kEnd = "end";
-constexpr char kHexDigits[] = "0123456789abcdef";
 
 auto SubkeyPosition(std::vector<Key>& subkeys, std::string_view name) {
   return std::lower_bound(subkeys.begin(), subkeys.end(), name,
@@ -73,11 +76,7 @@ void AppendQuoted(std::string& out, std::string_view text) {
 
 void AppendHex(std::string& out, std::string_view bytes) {
   out += '"';
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    out += kHexDigits[byte >> 4];
-    out += kHexDigits[byte & 15];
-  }
+  AppendHexDigits(out, bytes);
   out += '"';
 }
 
@@ -114,26 +113,6 @@ void AppendKeyLine(std::string& out, std::size_t depth, const Key& key) {
 }
 
 // --- Reading -----------------------------------------------------------------------------------
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool Unhex(std::string_view hex, std::string& bytes) {
-  if (hex.size() % 2 != 0) return false;
-  bytes.clear();
-  bytes.reserve(hex.size() / 2);
-  for (std::size_t i = 0; i < hex.size(); i += 2) {
-    const int high = HexDigit(hex[i]);
-    const int low = HexDigit(hex[i + 1]);
-    if (high < 0 || low < 0) return false;
-    bytes += static_cast<char>(high * 16 + low);
-  }
-  return true;
-}
 
 template <typename Number>
 bool ParseNumber(std::string_view text, Number& number) {

@@ -5,6 +5,8 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "system_internal.h"
+
 namespace vt::recording {
 
 namespace {
@@ -23,16 +25,6 @@ std::string_view NameOf(Kind kind) {
     if (k.kind == kind) return k.name;
   }
   return "display";
-}
-
-std::string Hex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (const unsigned char c : bytes) {
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
-  }
-  return out;
 }
 
 // The fields of one line.
@@ -55,17 +47,6 @@ bool Number(std::string_view field, T* out, int base = 10) {
 }
 
 bool Flag(std::string_view field, int* out) { return Number(field, out) && (*out == 0 || *out == 1); }
-
-bool Unhex(std::string_view field, std::string* out) {
-  if (field.size() % 2 != 0) return false;
-  out->clear();
-  for (std::size_t i = 0; i < field.size(); i += 2) {
-    unsigned value = 0;
-    if (!Number(field.substr(i, 2), &value, 16)) return false;
-    *out += static_cast<char>(value);
-  }
-  return true;
-}
 
 // The fields after "<pump> <ms> <kind>" of an event.
 bool EventFields(Kind kind, const std::vector<std::string_view>& f, Event* e, std::string* error) {
@@ -90,7 +71,7 @@ bool EventFields(Kind kind, const std::vector<std::string_view>& f, Event* e, st
       ok = Number(f[3], &e->a) && e->a >= 0 && e->a <= 2 && Flag(f[4], &e->b);
       break;
     case Kind::Text:
-      ok = Unhex(f[3], &e->text);
+      ok = system::Unhex(f[3], e->text);
       break;
     case Kind::Activate:
       ok = Number(f[3], &e->window, 16) && Flag(f[4], &e->a);
@@ -141,7 +122,11 @@ std::string EventLine(const Event& e) {
       field(std::to_string(e.b));
       break;
     case Kind::Text:
-      field(Hex(e.text));
+      {
+        std::string hex;
+        system::AppendHexDigits(hex, e.text);
+        field(hex);
+      }
       break;
     case Kind::Activate:
       field(window);

@@ -69,4 +69,38 @@ const link_map* LinkMapOf(HMODULE module);
 // Loader map of the object that holds the address; null when no loaded object holds it.
 const link_map* LinkMapHolding(const void* address);
 
+// Bytes as lower-case hexadecimal digits and back, as the hive and recording text forms write
+// them. Inline, like the comparisons above.
+inline constexpr char kHexDigits[] = "0123456789abcdef";
+
+inline void AppendHexDigits(std::string& out, std::string_view bytes) {
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += kHexDigits[byte >> 4];
+    out += kHexDigits[byte & 15];
+  }
+}
+
+// The value of a hexadecimal digit (either case); -1 for anything else.
+inline int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// False for an odd count or a character that is no digit.
+inline bool Unhex(std::string_view hex, std::string& bytes) {
+  if (hex.size() % 2 != 0) return false;
+  bytes.clear();
+  bytes.reserve(hex.size() / 2);
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    const int high = HexDigit(hex[i]);
+    const int low = HexDigit(hex[i + 1]);
+    if (high < 0 || low < 0) return false;
+    bytes += static_cast<char>(high * 16 + low);
+  }
+  return true;
+}
+
 }  // namespace vt::system
