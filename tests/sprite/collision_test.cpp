@@ -38,8 +38,8 @@ class Hearing : public TestSprite {
 
 // A picture of one colour that is not a sprite.
 struct Still : MvOverlay {
-  Still(const char* type, int x, int y) {
-    Init(16, 16, true);
+  Still(const char* type, int x, int y, int width = 16, int height = 16) {
+    Init(width, height, true);
     Fill(0xFFFFFF, 0xFFFFFF);
     SetScreenPos(x, y);
     SetType(type);
@@ -150,6 +150,25 @@ TEST_F(CollisionTest, HooksRunSpriteBySpriteInTheOrderOfTheCandidates) {
   for (int i = 0; i < 2; ++i) VANTOR::RestoreSpriteBackgrounds();
   EXPECT_EQ(Pass().size(), 6u) << "the food is gone, the eater has nothing to eat";
   eater->DeleteMe();
+}
+
+// The pass looks for a sprite's hits near it on the screen, yet the records still come in the order
+// of its candidates, whatever their places and widths; an overlay without a type is never hit.
+TEST_F(CollisionTest, RecordsFollowTheCandidatesWhereverTheyStandAndHowWideTheyAre) {
+  MvSprite::RegisterCollision("c5-ship", "c5-right");
+  MvSprite::RegisterCollision("c5-ship", "c5-left");
+  MvSprite::RegisterCollision("c5-ship", "c5-wall");
+  Still cover("", 0, 0, 640, 480);  // typeless, over everything
+  Hearing ship("ship", "c5-ship", 100, 100);
+  Still wall("c5-wall", 0, 112, 600, 8);  // far wider than the rest, its left edge far away
+  Hearing right("right", "c5-right", 108, 100);
+  Hearing left("left", "c5-left", 92, 100);
+  Hearing far("far", "c5-left", 400, 100);
+  EXPECT_EQ(Pass(), (Heard{"ship hit c5-wall 0/0/32/32", "ship hit c5-right 0/64/0/64", "ship with right",
+                           "ship hit c5-left 64/0/64/0", "ship with left"}));
+  right.SetType("c5-left");  // registers again: now after left and far
+  far.SetScreenPos(104, 90);
+  EXPECT_EQ(Pass(), (Heard{"ship hit c5-wall 0/0/32/32", "ship hit c5-left 88/112/64/64", "ship with left"}));
 }
 
 }  // namespace

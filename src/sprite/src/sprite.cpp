@@ -19,6 +19,7 @@ MvSprite::~MvSprite() {
   }
   FreeBuffers();
   collisionCandidates.RemoveAll();
+  candidateOrder.clear();
 }
 
 // --- Images

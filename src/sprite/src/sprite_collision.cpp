@@ -1,9 +1,12 @@
 // Collision detection: the registry of type pairs, the candidates each sprite keeps as overlays
 // register and unregister, and the pass that finds every hit before it tells the first sprite.
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "sprite_passes.h"
 #include "vantor/sprite.h"
+#include "vantor/overlay_scene.h"
 #include "vantor/sprite_scene.h"
 
 namespace {
@@ -37,19 +40,85 @@ const LIST<MvString>* FindCollisionTypes(const CString& type) {
 
 using Info = MvSprite::COLLISION_INFO;
 
+// An overlay the pass may test against, with its screen rectangle taken once per pass.
+struct Target {
+  MvOverlay* overlay;
+  MvRect rect;
+};
+
+// Every registered, initialised overlay with a type (an overlay without one is nobody's candidate)
+// and a non-empty screen rectangle. Most are about as wide
+// as the sprites and are kept sorted by left edge, so that a sprite's hits among them lie between
+// its left edge less the widest of them and its right edge; the few much wider ones (backgrounds,
+// panels) are tried by every sprite.
+struct Targets {
+  std::vector<Target> narrowByLeft;
+  long long widestNarrow = 0;
+  std::vector<Target> wide;
+};
+
+long long Width(const MvRect& r) { return static_cast<long long>(r.right) - r.left; }
+
+Targets CollectTargets() {
+  std::vector<Target> all;
+  for (MvOverlay* o : VANTOR::Overlays().InOrder()) {
+    if (!o->IsInitialized() || o->GetType().IsEmpty()) continue;
+    const MvRect r = o->ScreenRect();
+    if (r.left >= r.right || r.top >= r.bottom) continue;  // overlaps nothing
+    all.push_back(Target{o, r});
+  }
+  Targets targets;
+  if (all.empty()) return targets;
+  std::vector<long long> widths;
+  widths.reserve(all.size());
+  for (const Target& t : all) widths.push_back(Width(t.rect));
+  std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
+  const long long wideFrom = 4 * widths[widths.size() / 2] + 1;
+  for (const Target& t : all) {
+    if (Width(t.rect) >= wideFrom) {
+      targets.wide.push_back(t);
+    } else {
+      targets.narrowByLeft.push_back(t);
+      targets.widestNarrow = std::max(targets.widestNarrow, Width(t.rect));
+    }
+  }
+  std::sort(targets.narrowByLeft.begin(), targets.narrowByLeft.end(),
+            [](const Target& a, const Target& b) { return a.rect.left < b.rect.left; });
+  return targets;
+}
+
+bool Overlap(const MvRect& r, const MvRect& mine) {
+  return r.left < mine.right && r.right > mine.left && r.top < mine.bottom && r.bottom > mine.top;
+}
+
+// The candidates of s whose rectangles overlap its own, in the order of its candidate list.
+std::vector<MvOverlay*> OverlappingCandidates(MvSprite& s, const MvRect& mine, const Targets& targets) {
+  std::vector<std::pair<std::uint64_t, MvOverlay*>> found;
+  const auto& order = SpritePasses::CandidateOrder(s);
+  auto consider = [&](const Target& t) {
+    if (!Overlap(t.rect, mine)) return;
+    if (const auto at = order.find(t.overlay); at != order.end()) found.emplace_back(at->second, t.overlay);
+  };
+  const long long from = static_cast<long long>(mine.left) - targets.widestNarrow;
+  const auto& narrow = targets.narrowByLeft;
+  auto t = std::upper_bound(narrow.begin(), narrow.end(), from,
+                            [](long long x, const Target& target) { return x < target.rect.left; });
+  for (; t != narrow.end() && t->rect.left < mine.right; ++t) consider(*t);
+  for (const Target& w : targets.wide) consider(w);
+  std::sort(found.begin(), found.end());
+  std::vector<MvOverlay*> overlapping;
+  overlapping.reserve(found.size());
+  for (const auto& f : found) overlapping.push_back(f.second);
+  return overlapping;
+}
+
 // What sprite s hits this pass, one record per type in the order each type was first hit.
-std::vector<Info> CollectCollisions(MvSprite& s) {
+std::vector<Info> CollectCollisions(MvSprite& s, const Targets& targets) {
   std::vector<Info> result;
   if (s.GetType().IsEmpty()) return result;
-  const LIST<MvOverlay*>& candidates = SpritePasses::Candidates(s);
-  // Rectangles first: most candidates are nowhere near, and the pixel test starts with the same
-  // comparison only after a record has been made for it.
   const MvRect mine = s.ScreenRect();
-  for (POSITION pos = candidates.GetHeadPosition(); pos;) {
-    MvOverlay* o = candidates.GetNext(pos);
-    if (!o->IsInitialized()) continue;
-    CRect overlap;
-    if (!overlap.IntersectRect(mine, o->ScreenRect())) continue;
+  if (mine.left >= mine.right || mine.top >= mine.bottom) return result;
+  for (MvOverlay* o : OverlappingCandidates(s, mine, targets)) {
     Info info;
     if (!s.Intersects(o, &info)) continue;
     const MvString type = o->GetType();
@@ -78,6 +147,17 @@ std::vector<Info> CollectCollisions(MvSprite& s) {
 
 }  // namespace
 
+const std::unordered_map<const MvOverlay*, std::uint64_t>& SpritePasses::CandidateOrder(MvSprite& s) {
+  auto& order = s.candidateOrder;
+  if (order.size() != static_cast<std::size_t>(s.collisionCandidates.GetCount())) {
+    order.clear();
+    for (POSITION pos = s.collisionCandidates.GetHeadPosition(); pos;) {
+      order.emplace(s.collisionCandidates.GetNext(pos), s.nextCandidate++);  // a twice-listed one counts once
+    }
+  }
+  return order;
+}
+
 void MvSprite::RegisterCollision(CString type, CString target) {
   if (type.IsEmpty() || target.IsEmpty()) return;
   for (STR_STRLIST& entry : Registry()) {
@@ -102,6 +182,7 @@ void MvSprite::OnNotify(MvEvent* source, int code) {
       const POSITION at = pos;
       if (collisionCandidates.GetNext(pos) == other) collisionCandidates.RemoveAt(at);
     }
+    candidateOrder.erase(other);
     return;
   }
   const LIST<MvString>* targets = FindCollisionTypes(GetType());
@@ -110,6 +191,7 @@ void MvSprite::OnNotify(MvEvent* source, int code) {
   for (POSITION pos = targets->GetHeadPosition(); pos;) {
     if (otherType.equi(targets->GetNext(pos))) {
       collisionCandidates.AddTail(other);
+      candidateOrder[other] = nextCandidate++;
       return;
     }
   }
@@ -124,9 +206,10 @@ void MvSprite::DoCollisionDetection() {
   };
   std::vector<Collision> collisions;
   const std::vector<MvSprite*>& order = VANTOR::Sprites().InOrder();
+  const Targets targets = CollectTargets();
   for (MvSprite* s : order) {
     if (!s->IsInitialized() || !s->IsVisible() || SpritePasses::Candidates(*s).IsEmpty()) continue;
-    std::vector<Info> infos = CollectCollisions(*s);
+    std::vector<Info> infos = CollectCollisions(*s, targets);
     if (!infos.empty()) collisions.push_back(Collision{s, std::move(infos)});
   }
   for (const Collision& c : collisions) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <climits>
+#include <cstdint>
+#include <unordered_map>
 
 #include "vantor/sprite.h"
 
@@ -35,4 +37,7 @@ struct SpritePasses {
   // The sprite is being ended by the restore pass: its destructor leaves the lists alone.
   static bool DeletePending(const MvSprite& s) { return s.deletePending; }
   static LIST<MvOverlay*>& Candidates(MvSprite& s) { return s.collisionCandidates; }
+  // The candidates' places in their list, numbered afresh from the list when a derived class
+  // changed the list itself.
+  static const std::unordered_map<const MvOverlay*, std::uint64_t>& CandidateOrder(MvSprite& s);
 };

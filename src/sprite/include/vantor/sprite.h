@@ -18,6 +18,9 @@
 // per type, through OnCollisionWithType and OnCollisionWith.
 #pragma once
 
+#include <cstdint>
+#include <unordered_map>
+
 #include "vantor/mvlist.h"
 #include "vantor/tiled_overlay.h"
 #include "vantor/trajectory.h"
@@ -177,4 +180,9 @@ class MvSprite : public MvTiledOverlay {
   void FreeBuffers();
   // Leaves and joins the sprite list again at its sorted place, when in it.
   void Resort();
+
+  // Where each candidate stands in collisionCandidates (numbers rise from head to tail), so that
+  // the collision pass finds the candidates a sprite overlaps without walking all of them.
+  std::unordered_map<const MvOverlay*, std::uint64_t> candidateOrder;
+  std::uint64_t nextCandidate = 0;
 };
