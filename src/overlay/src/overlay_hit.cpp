@@ -123,12 +123,13 @@ bool MvOverlay::IntersectsCursor(bool precise) {
 
 bool MvOverlay::Intersects(const MvOverlay* other, ISECT_INFO* info) const {
   if (!other || !other->IsVisible() || !IsVisible()) return false;
+  const int myX = ScreenX(), myY = ScreenY(), theirX = other->ScreenX(), theirY = other->ScreenY();
   CRect s;
   if (!s.IntersectRect(ScreenRect(), other->ScreenRect())) return false;
   CRect a = s;
-  a.OffsetRect(subImage.left - ScreenX(), subImage.top - ScreenY());
+  a.OffsetRect(subImage.left - myX, subImage.top - myY);
   CRect b = s;
-  b.OffsetRect(other->subImage.left - other->ScreenX(), other->subImage.top - other->ScreenY());
+  b.OffsetRect(other->subImage.left - theirX, other->subImage.top - theirY);
   if (a.IsRectEmpty() || b.IsRectEmpty() || a.Width() != b.Width() || a.Height() != b.Height()) return false;
   ISECT_INFO local;
   ISECT_INFO& counts = info ? *info : local;
@@ -137,8 +138,8 @@ bool MvOverlay::Intersects(const MvOverlay* other, ISECT_INFO* info) const {
   const int h = a.Height();
   const auto n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
   // (dx, dy): the intersection's corner in this overlay's own coordinates.
-  const int dx = other->ScreenX() - ScreenX() > 0 ? other->ScreenX() - ScreenX() : 0;
-  const int dy = other->ScreenY() - ScreenY() > 0 ? other->ScreenY() - ScreenY() : 0;
+  const int dx = theirX - myX > 0 ? theirX - myX : 0;
+  const int dy = theirY - myY > 0 ? theirY - myY : 0;
   const bool clipMine = !clipRegion.IsEmpty();
   const bool clipTheirs = !other->clipRegion.IsEmpty();
   bool hit = false;

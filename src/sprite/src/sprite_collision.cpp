@@ -60,8 +60,10 @@ struct Targets {
 long long Width(const MvRect& r) { return static_cast<long long>(r.right) - r.left; }
 
 Targets CollectTargets() {
+  const std::vector<MvOverlay*>& overlays = VANTOR::Overlays().InOrder();
   std::vector<Target> all;
-  for (MvOverlay* o : VANTOR::Overlays().InOrder()) {
+  all.reserve(overlays.size());
+  for (MvOverlay* o : overlays) {
     if (!o->IsInitialized() || o->GetType().IsEmpty()) continue;
     const MvRect r = o->ScreenRect();
     if (r.left >= r.right || r.top >= r.bottom) continue;  // overlaps nothing
@@ -69,6 +71,7 @@ Targets CollectTargets() {
   }
   Targets targets;
   if (all.empty()) return targets;
+  targets.narrowByLeft.reserve(all.size());
   std::vector<long long> widths;
   widths.reserve(all.size());
   for (const Target& t : all) widths.push_back(Width(t.rect));
@@ -91,9 +94,13 @@ bool Overlap(const MvRect& r, const MvRect& mine) {
   return r.left < mine.right && r.right > mine.left && r.top < mine.bottom && r.bottom > mine.top;
 }
 
-// The candidates of s whose rectangles overlap its own, in the order of its candidate list.
-std::vector<MvOverlay*> OverlappingCandidates(MvSprite& s, const MvRect& mine, const Targets& targets) {
-  std::vector<std::pair<std::uint64_t, MvOverlay*>> found;
+// Candidates by their place in a sprite's candidate list.
+using Found = std::vector<std::pair<std::uint64_t, MvOverlay*>>;
+
+// The candidates of s whose rectangles overlap its own, in the order of its candidate list, into
+// found (the pass's own, so that a sprite near nothing costs no allocation).
+void OverlappingCandidates(MvSprite& s, const MvRect& mine, const Targets& targets, Found& found) {
+  found.clear();
   const auto& order = SpritePasses::CandidateOrder(s);
   auto consider = [&](const Target& t) {
     if (!Overlap(t.rect, mine)) return;
@@ -106,19 +113,16 @@ std::vector<MvOverlay*> OverlappingCandidates(MvSprite& s, const MvRect& mine, c
   for (; t != narrow.end() && t->rect.left < mine.right; ++t) consider(*t);
   for (const Target& w : targets.wide) consider(w);
   std::sort(found.begin(), found.end());
-  std::vector<MvOverlay*> overlapping;
-  overlapping.reserve(found.size());
-  for (const auto& f : found) overlapping.push_back(f.second);
-  return overlapping;
 }
 
 // What sprite s hits this pass, one record per type in the order each type was first hit.
-std::vector<Info> CollectCollisions(MvSprite& s, const Targets& targets) {
+std::vector<Info> CollectCollisions(MvSprite& s, const Targets& targets, Found& found) {
   std::vector<Info> result;
-  if (s.GetType().IsEmpty()) return result;
   const MvRect mine = s.ScreenRect();
   if (mine.left >= mine.right || mine.top >= mine.bottom) return result;
-  for (MvOverlay* o : OverlappingCandidates(s, mine, targets)) {
+  OverlappingCandidates(s, mine, targets, found);
+  if (found.empty() || s.GetType().IsEmpty()) return result;
+  for (const auto& [place, o] : found) {
     Info info;
     if (!s.Intersects(o, &info)) continue;
     const MvString type = o->GetType();
@@ -207,9 +211,10 @@ void MvSprite::DoCollisionDetection() {
   std::vector<Collision> collisions;
   const std::vector<MvSprite*>& order = VANTOR::Sprites().InOrder();
   const Targets targets = CollectTargets();
+  Found found;
   for (MvSprite* s : order) {
     if (!s->IsInitialized() || !s->IsVisible() || SpritePasses::Candidates(*s).IsEmpty()) continue;
-    std::vector<Info> infos = CollectCollisions(*s, targets);
+    std::vector<Info> infos = CollectCollisions(*s, targets, found);
     if (!infos.empty()) collisions.push_back(Collision{s, std::move(infos)});
   }
   for (const Collision& c : collisions) {
