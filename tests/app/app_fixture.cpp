@@ -37,7 +37,7 @@ bool TestButton::Click() {
 
 void TestButton::UpdateHighlight(bool over) { calls.emplace_back(over ? "Highlight(on)" : "Highlight(off)"); }
 
-bool TestButton::IntersectsCursor(bool) const { return area_.PtInRect(CPoint(cursor_)); }
+bool TestButton::IntersectsCursor(bool) { return area_.PtInRect(CPoint(cursor_)); }
 
 void AppTest::SetUp() {
   HeadlessTest::SetUp();

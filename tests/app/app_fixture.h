@@ -41,7 +41,7 @@ class TestButton : public MvButton {
   void Release() override;
   bool Click() override;
   void UpdateHighlight(bool over) override;
-  bool IntersectsCursor(bool exact) const override;
+  bool IntersectsCursor(bool exact) override;
 
   bool clickCounts = true;          // what Click() answers
   std::vector<std::string> calls;   // "Press", "Release", "Click", "Highlight(on)", "Highlight(off)"

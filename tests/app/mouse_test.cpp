@@ -191,7 +191,7 @@ TEST_F(ButtonMouseTest, RemovingTheHeldButtonReleasesAndForgetsIt) {
 
 TEST_F(ButtonMouseTest, RegisteringNamesTheButtonAndKeepsTheOrder) {
   TestButton& unnamed = AddTestButton(nullptr, CRect(0, 0, 1, 1));
-  EXPECT_EQ(unnamed.ButtonName(), "");
+  EXPECT_EQ(unnamed.ButtonName(), unnamed.Name()) << "named after its picture";
   const LIST<MvButton*>& list = game->Buttons();
   ASSERT_EQ(list.GetCount(), 3);
   EXPECT_EQ(list.GetHead(), a);

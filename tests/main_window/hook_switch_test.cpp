@@ -14,7 +14,7 @@ namespace {
 // A button that covers the whole window.
 class EverywhereButton : public MvButton {
  public:
-  bool IntersectsCursor(bool) const override { return true; }
+  bool IntersectsCursor(bool) override { return true; }
 };
 
 struct HookCase {
