@@ -2,6 +2,8 @@
 // and what survives a surface loss.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "text_fixture.h"
 #include "vantor/font.h"
 #include "vantor/surface_list.h"
@@ -195,6 +197,17 @@ TEST_F(FontTest, ACopyOfAMonoFontHasItsColourAndMask) {
   EXPECT_EQ(BackPixel(2, 0), 0u);  // clear rows of the mask stay clear
 }
 
+TEST_F(FontTest, ACopyOfAFontMadeWithoutAPictureDrawsAsTheOriginal) {
+  MvMonoFont builtIn;
+  ASSERT_TRUE(builtIn.InitBuiltIn());
+  const MvMonoFont copy(builtIn);
+  builtIn.OutText("Ag", 0, 0, nullptr);
+  copy.OutText("Ag", 0, 20, nullptr);
+  const std::vector<std::uint32_t> original = BackPixels(RECT{0, 0, 12, 10});
+  EXPECT_EQ(BackPixels(RECT{0, 20, 12, 30}), original);
+  EXPECT_NE(std::count(original.begin(), original.end(), 0u), 0);  // the mask leaves clear pixels
+}
+
 // Every kind of font draws the same picture after its surfaces were lost and rebuilt, by a
 // restore on reactivation or a rebuild after a mode switch.
 TEST_F(FontTest, EveryFontDrawsAsBeforeAfterALoss) {
@@ -210,23 +223,23 @@ TEST_F(FontTest, EveryFontDrawsAsBeforeAfterALoss) {
     const char* text;
   } cases[] = {{"bitmap", &bitmap, "abc"}, {"mono", &mono, "a b"}, {"mono copy", &copy, "ab"},
                {"TrueType", &trueType, "Ag"}, {"built-in", &builtIn, "Ag"}};
+  // Each font on a band of its own; one loss takes every surface at once.
+  auto drawAll = [&] {
+    ClearBack();
+    int y = 0;
+    for (const Case& c : cases) c.font->OutText(c.text, 0, static_cast<unsigned>(y += 40), nullptr);
+    return BackPixels(RECT{0, 0, 60, 40 * 6});
+  };
+  const std::vector<std::uint32_t> before = drawAll();
   for (bool modeSwitch : {false, true}) {
-    for (const Case& c : cases) {
-      ClearBack();
-      c.font->OutText(c.text, 0, 0, nullptr);
-      const RECT area{0, 0, 60, 30};
-      const std::vector<std::uint32_t> before = BackPixels(area);
-      VANTOR::DiscardAllSurfaces();
-      if (modeSwitch) {
-        RebuildKernelSurfaces();
-        VANTOR::RecreateLostSurfaces();
-      } else {
-        VANTOR::RestoreLostSurfaces();
-      }
-      ClearBack();
-      c.font->OutText(c.text, 0, 0, nullptr);
-      EXPECT_EQ(BackPixels(area), before) << c.name << (modeSwitch ? " after a mode switch" : " after a restore");
+    VANTOR::DiscardAllSurfaces();
+    if (modeSwitch) {
+      RebuildKernelSurfaces();
+      VANTOR::RecreateLostSurfaces();
+    } else {
+      VANTOR::RestoreLostSurfaces();
     }
+    EXPECT_EQ(drawAll(), before) << (modeSwitch ? "after a mode switch" : "after a restore");
   }
 }
 
