@@ -2,8 +2,9 @@
 # Writes the built-in font's mask, src/text/src/builtin_font_mask.inc: the printable ASCII
 # characters, space first, each drawn below on a grid of 5 x 7 pixels ('#' is ink), in cells of
 # 6 x 10 side by side (a row above the glyph, an empty column after it, two rows below the base
-# line). The letters with descenders (marked "low") sit two rows lower. The mask is packed 8 pixels
-# a byte, the leftmost in the top bit, each row of the mask starting on a new byte.
+# line). The letters with descenders (LOW) sit two rows lower. The mask is packed 8 pixels a byte,
+# the leftmost in the top bit, each row of the mask starting on a new byte. Other generators
+# import G, the designs, and LOW.
 #   python3 src/text/tools/make_builtin_font.py
 import os
 
@@ -115,35 +116,41 @@ g("|", "..#.. ..#.. ..#.. ..#.. ..#.. ..#.. ..#..")
 g("}", ".#... ..#.. ..#.. ...#. ..#.. ..#.. .#...")
 g("~", "..... ..... .#... #.#.# ...#. ..... .....")
 
-chars = [chr(c) for c in range(32, 127)]
-assert set(chars) == set(G), sorted(set(chars) ^ set(G))
-width = CELL_W * len(chars)
-ink = [[0] * width for _ in range(CELL_H)]
-for i, ch in enumerate(chars):
-    top = 3 if ch in LOW else 1
-    for y, row in enumerate(G[ch]):
-        for x, p in enumerate(row):
-            if p == "#":
-                ink[top + y][i * CELL_W + x] = 1
 
-row_bytes = (width + 7) // 8
-lines = []
-for y in range(CELL_H):
-    packed = []
-    for b in range(row_bytes):
-        v = 0
-        for k in range(8):
-            x = b * 8 + k
-            v = (v << 1) | (ink[y][x] if x < width else 0)
-        packed.append("0x%02X" % v)
-    for k in range(0, len(packed), 16):
-        lines.append("    " + ", ".join(packed[k:k + 16]) + ",")
+def main():
+    chars = [chr(c) for c in range(32, 127)]
+    assert set(chars) == set(G), sorted(set(chars) ^ set(G))
+    width = CELL_W * len(chars)
+    ink = [[0] * width for _ in range(CELL_H)]
+    for i, ch in enumerate(chars):
+        top = 3 if ch in LOW else 1
+        for y, row in enumerate(G[ch]):
+            for x, p in enumerate(row):
+                if p == "#":
+                    ink[top + y][i * CELL_W + x] = 1
 
-with open(out, "w") as f:
-    f.write("// Written by src/text/tools/make_builtin_font.py: the built-in font's mask, %d x %d pixels,\n"
-            % (width, CELL_H))
-    f.write("// %d bytes a row, 8 pixels a byte, the leftmost in the top bit.\n" % row_bytes)
-    f.write("constexpr int kMaskRowBytes = %d;\n" % row_bytes)
-    f.write("constexpr unsigned char kMask[] = {\n")
-    f.write("\n".join(lines) + "\n};\n")
-print("wrote", out)
+    row_bytes = (width + 7) // 8
+    lines = []
+    for y in range(CELL_H):
+        packed = []
+        for b in range(row_bytes):
+            v = 0
+            for k in range(8):
+                x = b * 8 + k
+                v = (v << 1) | (ink[y][x] if x < width else 0)
+            packed.append("0x%02X" % v)
+        for k in range(0, len(packed), 16):
+            lines.append("    " + ", ".join(packed[k:k + 16]) + ",")
+
+    with open(out, "w") as f:
+        f.write("// Written by src/text/tools/make_builtin_font.py: the built-in font's mask, %d x %d pixels,\n"
+                % (width, CELL_H))
+        f.write("// %d bytes a row, 8 pixels a byte, the leftmost in the top bit.\n" % row_bytes)
+        f.write("constexpr int kMaskRowBytes = %d;\n" % row_bytes)
+        f.write("constexpr unsigned char kMask[] = {\n")
+        f.write("\n".join(lines) + "\n};\n")
+    print("wrote", out)
+
+
+if __name__ == "__main__":
+    main()
