@@ -345,8 +345,34 @@ TEST_F(SliderTest, ACopyTakesTheLayoutAndSlideTimeWithItemsOfItsOwn) {
   EXPECT_EQ(Shown(125, kRowY), kItem[0]);
 }
 
-TEST_F(SliderTest, ItsItemsGoToItsDepthLayer) {
+// A new slider is registered and enabled, stays on the screen when the world scrolls, and keeps
+// its items on its own depth layer.
+TEST_F(SliderTest, ANewSliderStaysOnTheScreenWithItsItemsOnItsLayer) {
   TestSlider& s = Make();
+  EXPECT_TRUE(s.IsRegistered());
+  EXPECT_EQ(VANTOR::Scroll(30, 20), CSize(30, 20));
+  EXPECT_EQ(s.ScreenX(), kX);
+  EXPECT_THAT(s.ItemXs(), ElementsAreArray({100, 150, 200}));
+  s.OnLeftClick(kNext);
+  FinishSlide();
+  EXPECT_THAT(s.ItemXs(), ElementsAreArray({50, 100, 150}));
+  EXPECT_EQ(Shown(125, kRowY), kItem[1]);
+
+  // One that scrolls from the start scrolls with its items and slides where it is.
+  sliders.push_back(std::make_unique<TestSlider>());
+  TestSlider& world = *sliders.back();
+  world.EnableScrolling(true);
+  world.Init(Picture("slider_background.png").c_str(), Picture("slider_items.png").c_str(), 3, kLayout, kSlideMs);
+  world.SetScreenPos(kX, kY - 150);
+  EXPECT_EQ(VANTOR::Scroll(-40, 0), CSize(-40, 0));
+  EXPECT_EQ(world.ScreenX(), kX - 40);
+  EXPECT_THAT(world.ItemXs(), ElementsAreArray({60, 110, 160}));
+  world.OnLeftClick(CPoint(kNext.x - 40, kNext.y - 150));
+  FinishSlide();
+  EXPECT_THAT(world.ItemXs(), ElementsAreArray({10, 60, 110}));
+  EXPECT_EQ(Shown(85, kRowY - 150), kItem[1]);
+  EXPECT_EQ(Shown(50, kRowY - 150), kBody) << "the window moved with the world";
+
   s.SetZPos(100);
   EXPECT_EQ(s.Item(0).GetZPos(), 100);
   EXPECT_EQ(s.Item(2).GetZPos(), 100);

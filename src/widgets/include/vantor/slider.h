@@ -7,10 +7,10 @@
 // it whether the shown item changed.
 //
 // A new slider is registered (it joins the overlay list, as its item sprites do at birth), enabled,
-// and stays in screen space: it does not scroll with the world, and neither do its items. A game
-// that turns scrolling on for it still gets whole slides, because each item moves from where it
-// stands in the world. It draws in front of its items' background as long as its group stays above
-// the items' group, 1.
+// and stays in screen space: it does not scroll with the world. Its items take its scrolling
+// switch when Init makes them, so a game that wants the slider in the world turns scrolling on
+// before Init; each item then slides from where it stands in the world, and slides stay whole while
+// the world scrolls. The slider is drawn behind its items as long as its group stays above theirs, 1.
 #pragma once
 
 #include <vector>
