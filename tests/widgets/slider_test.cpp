@@ -413,8 +413,10 @@ TEST_F(SliderTest, AfterASurfaceLossItDrawsAsBefore) {
       const std::vector<std::uint32_t> before = ShownRect(area);
       EXPECT_EQ(Shown(140, kRowY), sliding ? kItem[2] : kItem[1]);
       r.rebuild();
-      Frames(3, 0);
-      EXPECT_EQ(ShownRect(area), before);
+      for (int frame = 0; frame < 3; ++frame) {
+        Frames(1, 0);
+        EXPECT_EQ(ShownRect(area), before) << "frame " << frame << " after the rebuild";
+      }
       sliders.clear();
       Frames(2);
     }
