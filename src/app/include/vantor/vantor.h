@@ -1,6 +1,6 @@
 // Everything a game uses: the application class to derive from, the kernel's VANTOR functions,
-// the trace, surfaces, overlays and tiled overlays, fonts and text boxes, buttons, and dialogs and error
-// messages over the game.
+// the trace, surfaces, overlays and tiled overlays, fonts and text boxes, buttons, the slider, and
+// dialogs and error messages over the game.
 #pragma once
 
 #include "vantor/button.h"
@@ -9,6 +9,7 @@
 #include "vantor/fullscreen_dialog.h"
 #include "vantor/kernel.h"
 #include "vantor/overlay.h"
+#include "vantor/slider.h"
 #include "vantor/sprite.h"
 #include "vantor/surface.h"
 #include "vantor/text_box.h"
