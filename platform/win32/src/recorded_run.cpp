@@ -123,6 +123,9 @@ void Start(RunState& s) {
   const char* hashes = std::getenv("VANTOR_FRAME_HASHES");
   s.seed = std::random_device{}();
   s.seed = (s.seed << 32) ^ std::random_device{}();
+  if (replay && *replay && record && *record && std::strcmp(replay, record) == 0) {
+    CannotRun("VANTOR_RECORD", std::string("the recording ") + record + " is the one being replayed");
+  }
   if (replay && *replay) {
     int line = 0;
     std::string error;
@@ -138,9 +141,6 @@ void Start(RunState& s) {
     if (s.plainClock) SetVirtualTime(0);
   }
   if (record && *record) {
-    if (replay && *replay && std::strcmp(replay, record) == 0) {
-      CannotRun("VANTOR_RECORD", std::string("the recording ") + record + " is the one being replayed");
-    }
     s.record = OpenFile(record, "w");
     if (!s.record) CannotRun("VANTOR_RECORD", std::string("cannot write the recording ") + record);
     Write(s.record, recording::HeaderLines(s.seed));
