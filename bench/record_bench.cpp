@@ -1,6 +1,6 @@
-// What recording a run costs: the headless run of sprite catch (beside this program) with and
-// without VANTOR_RECORD, alternately, each run a process of its own; the median over rounds of
-// the recorded run's time against the plain one's.
+// What recording a run costs: sprite catch (beside this program) replaying its recorded session
+// with and without VANTOR_RECORD, alternately, each run a process of its own; the median over
+// rounds of the recorded run's time against the plain one's.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -26,14 +26,13 @@ constexpr int kRounds = 7;
 double Run(const std::string& program, const std::filesystem::path& scratch, bool record) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  env.emplace_back("VANTOR_DRIVER=headless");
+  env.emplace_back(std::string("VANTOR_REPLAY=") + VT_SPRITE_CATCH_RECORDING);
   env.emplace_back("VANTOR_REGISTRY_DIR=" + (scratch / "registry").string());
   if (record) env.emplace_back("VANTOR_RECORD=" + (scratch / "run.recording").string());
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  const std::string png = (scratch / "last.png").string();
-  std::vector<std::string> args{program, "--windowed", "--frames", "660", "--png", png};
+  std::vector<std::string> args{program};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -58,7 +57,7 @@ int main(int, char** argv) {
   const std::string program = (bin / "vantor_sprite_catch").string();
   const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "vantor_bench_record";
   std::filesystem::create_directories(scratch);
-  std::printf("sprite catch, 660 frames headless, with and without VANTOR_RECORD, %d rounds\n", kRounds);
+  std::printf("sprite catch, 660 frames replayed, with and without VANTOR_RECORD, %d rounds\n", kRounds);
   std::vector<double> ratios, plain;
   for (int r = 0; r < kRounds; ++r) {
     const double without = Run(program, scratch, false);

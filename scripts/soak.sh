@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The first game's long run in the sanitizer build: random input (arrow keys, clicks, colour
-# changes, Alt-Enter, error boxes) for 20,000 frames on the headless desktop, then the same input
-# for 2,000 frames, each under AddressSanitizer and UndefinedBehaviorSanitizer with a 1 MB
-# quarantine, away from any X display (which changes what the system's libraries load). Fails on
-# any sanitizer report, or when the long run needs more than twice the short run's peak memory
+# The first game's long run in the sanitizer build: a recording of random input (arrow keys, clicks,
+# colour changes, Alt-Enter, error boxes answered by Enter) for some 20,000 frames, made for the
+# seed by vantor_make_recording and replayed on the headless desktop (VANTOR_REPLAY), then one of
+# the same input for some 2,000 frames, each under AddressSanitizer and UndefinedBehaviorSanitizer
+# with a 1 MB quarantine, away from any X display (which changes what the system's libraries
+# load). Each recording ends with Escape. Fails on any sanitizer report, on a run that does not end
+# cleanly by that Escape, or when the long run needs more than twice the short run's peak memory
 # (memory that grows with the frames is a leak, whatever the leak checker says).
 #   bash scripts/soak.sh [seed]
 # scripts/test.sh, which has just built the same tree, sets VANTOR_SOAK_BUILT=1 to skip the build.
@@ -18,26 +20,50 @@ game=$build/bin/vantor_first_game
 if [ "${VANTOR_SOAK_BUILT:-}" != 1 ]; then
   bash "$root/scripts/install-deps.sh"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$build" -j "$(nproc)" --target vantor_first_game vantor_plane
+  cmake --build "$build" -j "$(nproc)" --target vantor_first_game vantor_plane vantor_make_recording
 fi
 
-# One step every 1 to 8 frames, never one that ends the game (Escape, q, the close box).
-script() {
+# The timed inputs of some frames frames: one input every 1 to 8 frames, never one that ends the
+# game before the Escape at the end. The first frame begins at 1001 ms; then a frame takes 21 ms
+# in a window and 1 ms in full screen, where frames follow each other at once. A visit to full
+# screen is two Alt-Enters 600 to 700 ms apart (the game takes an Alt-Enter within half a second
+# of a switch for the press that made it) with only keys between them: whatever took the game's
+# keyboard away (an error box can) takes both, so the game is back in its window after each visit.
+# An error box is answered by Enter a millisecond later; no frame passes while it is open.
+inputs() {
+  local frames=$1
   RANDOM=$seed
-  local frame=2 steps=() kinds=(left right up down left right up down "type c" click move alt-enter "type e")
-  while [ "$frame" -lt "$long" ]; do
+  local frame=2 ms=1043 kinds=(left right up down left right up down "type c" click move alt-enter "type e")
+  local keys=(left right up down "type c")
+  while [ "$frame" -lt "$frames" ]; do
     local kind=${kinds[RANDOM % ${#kinds[@]}]}
     case $kind in
-      click | move) steps+=("$frame:$kind $((RANDOM % 640)) $((RANDOM % 480))") ;;
-      alt-enter | "type e") [ $((RANDOM % 6)) -eq 0 ] && steps+=("$frame:$kind") ;;
-      *) steps+=("$frame:$kind") ;;
+      # Inside the game's picture: in a window its client area starts at 3,25 on the screen.
+      click | move) echo "$ms $kind $((RANDOM % 640 + 3)) $((RANDOM % 480 + 25))" ;;
+      alt-enter)
+        if [ $((RANDOM % 6)) -eq 0 ]; then
+          local from=$ms back=$((ms + 600 + RANDOM % 100))
+          echo "$ms alt-enter"
+          ms=$((ms + 1 + RANDOM % 8))
+          while [ "$ms" -lt "$back" ]; do
+            local key=${keys[RANDOM % ${#keys[@]}]}
+            [ "$key" = "type c" ] && echo "$ms type c" || echo "$ms key $key"
+            ms=$((ms + 1 + RANDOM % 8))
+          done
+          echo "$back alt-enter"
+          frame=$((frame + back - from))
+          ms=$back
+        fi ;;
+      "type e") [ $((RANDOM % 6)) -eq 0 ] && { echo "$ms type e"; echo "$((ms + 1)) key enter"; ms=$((ms + 1)); } ;;
+      "type c") echo "$ms type c" ;;
+      *) echo "$ms key $kind" ;;
     esac
-    frame=$((frame + 1 + RANDOM % 8))
+    local step=$((1 + RANDOM % 8))
+    frame=$((frame + step))
+    ms=$((ms + step * 21))
   done
-  local IFS=';'
-  echo "${steps[*]}"
+  echo "$ms key esc"
 }
-input=$(script)
 
 export ASAN_OPTIONS="quarantine_size_mb=1:detect_leaks=1:abort_on_error=0:halt_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -45,21 +71,22 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-# Peak resident memory in kB of one run of frames frames; the run must end cleanly. A sanitizer
-# report halts the run (halt_on_error, -fno-sanitize-recover) or fails its exit (the leak check).
-# The caller keeps what run prints, so what goes wrong is told on stderr.
+# Peak resident memory in kB of one replay of some frames frames; the run must end cleanly. A
+# sanitizer report halts the run (halt_on_error, -fno-sanitize-recover) or fails its exit (the leak
+# check). The caller keeps what run prints, so what goes wrong is told on stderr.
 run() {
   local frames=$1
-  env -u DISPLAY VANTOR_DRIVER=headless VANTOR_REGISTRY_DIR="$out/registry-$frames" /usr/bin/time -f "%M" -o "$out/peak-$frames" \
-    "$game" --windowed --frames "$frames" --png "$out/last-$frames.png" --script "$input" >"$out/log-$frames" 2>&1 || {
+  inputs "$frames" | "$build/bin/vantor_make_recording" - "$out/$frames.recording"
+  env -u DISPLAY VANTOR_REPLAY="$out/$frames.recording" VANTOR_REGISTRY_DIR="$out/registry-$frames" \
+    /usr/bin/time -f "%M" -o "$out/peak-$frames" "$game" >"$out/log-$frames" 2>&1 || {
     if grep -q -E "ERROR: (Address|Leak)Sanitizer|runtime error:" "$out/log-$frames"; then
       echo "soak: the sanitizers reported in the run of $frames frames:"; grep -m5 -A20 -E "ERROR|runtime error" "$out/log-$frames"
     else
       echo "soak: the run of $frames frames failed:"; tail -40 "$out/log-$frames"
     fi >&2
     exit 1; }
-  grep -q "stopped after $frames frames" "$out/log-$frames" || {
-    { echo "soak: the run of $frames frames ended early"; tail "$out/log-$frames"; } >&2
+  grep -q "stopped after" "$out/log-$frames" || {
+    { echo "soak: the run of $frames frames did not end as the game ends"; tail "$out/log-$frames"; } >&2
     exit 1; }
   cat "$out/peak-$frames"
 }
@@ -70,7 +97,8 @@ peakLong=$(run $long)
 seconds=$(( $(date +%s) - start ))
 boxes=$(grep -c "the error box was answered" "$out/log-$long" || true)
 switches=$(grep -c "surfaces rebuilt, now" "$out/log-$long" || true)
-echo "soak: seed $seed, $long frames with $switches switches and $boxes error boxes, no sanitizer report ($seconds s)"
+played=$(grep -o "stopped after [0-9]* frames" "$out/log-$long" | grep -o "[0-9]*")
+echo "soak: seed $seed, $played frames with $switches switches and $boxes error boxes, no sanitizer report ($seconds s)"
 echo "soak: peak memory $((peakShort / 1024)) MB at $short frames, $((peakLong / 1024)) MB at $long frames (x$(awk "BEGIN { printf \"%.2f\", $peakLong / $peakShort }"))"
 if [ "$peakLong" -gt $((2 * peakShort)) ]; then
   echo "soak: the long run needs more than twice the short run's memory"

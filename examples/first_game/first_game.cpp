@@ -12,13 +12,11 @@
 //   - ends through VANTOR::Stop() or the window's close box.
 //
 // Run it:   bash scripts/run.sh            (builds it; a window where a display exists)
-//           build/release/bin/vantor_first_game --windowed
-// Headless (no display, or VANTOR_DRIVER=headless) it runs 300 frames on a virtual clock and
-// saves the last one as first_game.png; --frames, --png and --script (scripted input) are there
-// for tests: see examples/common (example/options.h) or --help.
+//           build/release/bin/vantor_first_game
+// Without a display nobody is there to play it: a recorded session replays it instead
+// (VANTOR_REPLAY, see docs/platform.md), as scripts/run.sh does.
 #include <cstdio>
 
-#include "example/harness.h"
 #include "vantor/vantor.h"
 
 namespace {
@@ -38,18 +36,14 @@ constexpr int kSquareSize = 48;
 constexpr int kStep = 16;  // pixels per arrow key press
 constexpr int kBorderWidth = 4;
 
-constexpr unsigned long kHeadlessFrames = 300;
-constexpr char kHeadlessPng[] = "first_game.png";
-
 constexpr unsigned int kEscape = 0x1B;
 
 class FirstGame : public MvVantorApp {
  public:
-  FirstGame() : MvVantorApp("First Game"), harness_("vantor_first_game", kHeadlessFrames, kHeadlessPng) {}
+  FirstGame() : MvVantorApp("First Game") {}
 
-  // Before the kernel starts: read the command line, choose the screen, read the settings.
+  // Before the kernel starts: choose the screen, read the settings.
   int Init() override {
-    if (!harness_.Start(m_argc, m_argv)) return 0;
     VANTOR::SetDispMode(VANTOR::DISPLAY_640x480x32);
     unsigned long colour = 0;
     GetPut("SquareColour", colour, 0);
@@ -62,11 +56,10 @@ class FirstGame : public MvVantorApp {
   }
 
   int Execute() override {
-    MvVantorApp::Execute();
-    const bool saved = harness_.Finish();
-    std::printf("vantor_first_game: stopped after %lu frames, square at %d,%d in colour %lu\n",
-                harness_.Frame(), x_ + kSquareSize / 2, y_ + kSquareSize / 2, colour_);
-    return saved ? 0 : 1;
+    const int code = MvVantorApp::Execute();
+    std::printf("vantor_first_game: stopped after %lu frames, square at %d,%d in colour %lu\n", frames_,
+                x_ + kSquareSize / 2, y_ + kSquareSize / 2, colour_);
+    return code;
   }
 
   // Until the player starts, a window is kinder than taking the whole screen over.
@@ -74,11 +67,9 @@ class FirstGame : public MvVantorApp {
 
   // One frame: the whole picture is drawn again each time, then shown.
   void OnFrame() override {
-    harness_.BeginFrame();
+    ++frames_;
     Draw();
-    harness_.BeforeFlip();
     VANTOR::Flip();
-    harness_.EndFrame();
   }
 
   // The kernel rebuilt the surfaces (after Alt-Enter, or when a full-screen game comes back):
@@ -140,13 +131,11 @@ class FirstGame : public MvVantorApp {
   // The box is modal: its own message loop runs until the player answers, and no frame is drawn
   // meanwhile.
   void ShowErrorBox() {
-    harness_.BeforeModalBox();
     VANTOR::ErrorMessage("This is VANTOR::ErrorMessage.\n\nPress Enter or click OK to go back to the game.");
-    harness_.AfterModalBox();
     std::printf("vantor_first_game: the error box was answered\n");
   }
 
-  example::Harness harness_;  // the unattended runs' tooling, apart from the game
+  unsigned long frames_ = 0;
   unsigned long colour_ = 0;
   int x_ = 0;  // the square's top-left corner
   int y_ = 0;

@@ -14,21 +14,16 @@
 // The view drifts right by itself. The arrow keys look left, right, up and down, 'p' stops and
 // starts the drift, Escape or 'q' ends the game.
 //
-// Run it:   build/release/bin/vantor_parallax --windowed
-// Headless (no display, or VANTOR_DRIVER=headless) it runs 700 frames on a virtual clock and saves
-// the last one as parallax.png; --frames, --png and --script are there for tests (--help).
+// Run it:   build/release/bin/vantor_parallax
+// Without a display a recorded session replays it (VANTOR_REPLAY, see docs/platform.md).
 #include <climits>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
-#include "example/harness.h"
 #include "vantor/vantor.h"
 
 namespace {
-
-constexpr unsigned long kHeadlessFrames = 700;
-constexpr char kHeadlessPng[] = "parallax.png";
 
 // The front layer's world repeats after this many pixels; a layer at depth z after
 // kWrapWidth * (480 - z) / 480. Each layer's pictures below fill its width exactly, and each
@@ -81,10 +76,9 @@ std::vector<Piece> Landscape() {
 
 class Parallax : public MvVantorApp {
  public:
-  Parallax() : MvVantorApp("Parallax"), harness_("vantor_parallax", kHeadlessFrames, kHeadlessPng) {}
+  Parallax() : MvVantorApp("Parallax") {}
 
   int Init() override {
-    if (!harness_.Start(m_argc, m_argv)) return 0;
     VANTOR::SetDispMode(VANTOR::DISPLAY_640x480x32);
     if (!MvVantorApp::Init()) return 0;
     if (!BuildLandscape()) {
@@ -98,12 +92,11 @@ class Parallax : public MvVantorApp {
   }
 
   int Execute() override {
-    MvVantorApp::Execute();
-    const bool saved = harness_.Finish();
+    const int code = MvVantorApp::Execute();
     const CPoint world = VANTOR::GetWorldPos();
-    std::printf("vantor_parallax: stopped after %lu frames, world at %d,%d\n", harness_.Frame(), world.x,
+    std::printf("vantor_parallax: stopped after %lu frames, world at %d,%d\n", frames_, world.x,
                 world.y);
-    return saved ? 0 : 1;
+    return code;
   }
 
   // The overlays go before the kernel that holds their pixels.
@@ -115,13 +108,10 @@ class Parallax : public MvVantorApp {
   bool DefaultWindowed() override { return true; }
 
   void OnFrame() override {
-    harness_.BeginFrame();
+    ++frames_;
     if (drifting_) VANTOR::Scroll(-kDrift, 0);  // the picture moves left: the view moves right
     VANTOR::SpriteFlip();
-    harness_.EndFrame();
   }
-
-  void OnPreFlip() override { harness_.BeforeFlip(); }
 
   // The kernel rebuilt the surfaces (Alt-Enter, or a full-screen game coming back): the screen must
   // be drawn whole again.
@@ -161,7 +151,7 @@ class Parallax : public MvVantorApp {
     return true;
   }
 
-  example::Harness harness_;  // the unattended runs' tooling, apart from the game
+  unsigned long frames_ = 0;
   std::vector<std::unique_ptr<MvOverlay>> overlays_;
   bool drifting_ = true;
 };

@@ -13,22 +13,17 @@
 //
 // Move the mouse over the pictures and click them; Escape or 'q' ends the game.
 //
-// Run it:   build/release/bin/vantor_point_and_click --windowed
-// Headless (no display, or VANTOR_DRIVER=headless) it runs 100 frames on a virtual clock and saves
-// the last one as point_and_click.png; --frames, --png and --script are there for tests (--help).
+// Run it:   build/release/bin/vantor_point_and_click
+// Without a display a recorded session replays it (VANTOR_REPLAY, see docs/platform.md).
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <memory>
 #include <vector>
 
-#include "example/harness.h"
 #include "vantor/vantor.h"
 
 namespace {
-
-constexpr unsigned long kHeadlessFrames = 100;
-constexpr char kHeadlessPng[] = "point_and_click.png";
 
 constexpr unsigned long kFrameColour = 0xFFFFFF;  // white (colours are 0x00BBGGRR)
 constexpr int kBackdropZ = 480;
@@ -59,10 +54,9 @@ constexpr Picture kPictures[] = {
 class PointAndClick : public MvVantorApp {
  public:
   PointAndClick()
-      : MvVantorApp("Point and Click"), harness_("vantor_point_and_click", kHeadlessFrames, kHeadlessPng) {}
+      : MvVantorApp("Point and Click") {}
 
   int Init() override {
-    if (!harness_.Start(m_argc, m_argv)) return 0;
     VANTOR::SetDispMode(VANTOR::DISPLAY_640x480x32);
     if (!MvVantorApp::Init()) return 0;
     if (!Load()) {
@@ -73,11 +67,10 @@ class PointAndClick : public MvVantorApp {
   }
 
   int Execute() override {
-    MvVantorApp::Execute();
-    const bool saved = harness_.Finish();
+    const int code = MvVantorApp::Execute();
     std::printf("vantor_point_and_click: stopped after %lu frames, %s framed, %s in front\n",
-                harness_.Frame(), framed_ ? framed_->name : "nothing", order_.front()->name);
-    return saved ? 0 : 1;
+                frames_, framed_ ? framed_->name : "nothing", order_.front()->name);
+    return code;
   }
 
   // The overlays go before the kernel that holds their pixels.
@@ -92,13 +85,10 @@ class PointAndClick : public MvVantorApp {
   bool DefaultWindowed() override { return true; }
 
   void OnFrame() override {
-    harness_.BeginFrame();
+    ++frames_;
     FrameWhatIsUnderTheMouse();
     VANTOR::SpriteFlip();
-    harness_.EndFrame();
   }
-
-  void OnPreFlip() override { harness_.BeforeFlip(); }
 
   // The kernel rebuilt the surfaces (Alt-Enter, or a full-screen game coming back): the screen must
   // be drawn whole again.
@@ -187,7 +177,7 @@ class PointAndClick : public MvVantorApp {
     for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->overlay->SetZPos(DepthOf(i));
   }
 
-  example::Harness harness_;  // the unattended runs' tooling, apart from the game
+  unsigned long frames_ = 0;
   std::unique_ptr<MvOverlay> backdrop_;
   std::vector<Shown> shown_;     // as loaded
   std::vector<Shown*> order_;    // front to back

@@ -18,9 +18,8 @@
 // The view drifts right by itself. The left and right arrow keys roll the cart, 'p' stops and
 // starts the drift, Escape or 'q' ends the game.
 //
-// Run it:   build/release/bin/vantor_sprite_catch --windowed
-// Headless (no display, or VANTOR_DRIVER=headless) it runs 400 frames on a virtual clock and saves
-// the last one as sprite_catch.png; --frames, --png and --script are there for tests (--help).
+// Run it:   build/release/bin/vantor_sprite_catch
+// Without a display a recorded session replays it (VANTOR_REPLAY, see docs/platform.md).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -29,13 +28,10 @@
 #include <random>
 #include <vector>
 
-#include "example/harness.h"
 #include "vantor/vantor.h"
 
 namespace {
 
-constexpr unsigned long kHeadlessFrames = 400;
-constexpr char kHeadlessPng[] = "sprite_catch.png";
 constexpr unsigned int kEscape = 0x1B;
 
 // The landscape: the sky stands still (z 480), the hills move half as fast as the view (z 240) and
@@ -133,10 +129,9 @@ class Gem : public MvSprite {
 
 class SpriteCatch : public MvVantorApp {
  public:
-  SpriteCatch() : MvVantorApp("Sprite Catch"), harness_("vantor_sprite_catch", kHeadlessFrames, kHeadlessPng) {}
+  SpriteCatch() : MvVantorApp("Sprite Catch") {}
 
   int Init() override {
-    if (!harness_.Start(m_argc, m_argv)) return 0;
     VANTOR::SetDispMode(VANTOR::DISPLAY_640x480x32);
     if (!MvVantorApp::Init()) return 0;
     // Before any overlay has its type: each sprite collects what it may hit as types are given.
@@ -151,12 +146,11 @@ class SpriteCatch : public MvVantorApp {
   }
 
   int Execute() override {
-    MvVantorApp::Execute();
-    const bool saved = harness_.Finish();
+    const int code = MvVantorApp::Execute();
     const CPoint world = VANTOR::GetWorldPos();
     std::printf("vantor_sprite_catch: stopped after %lu frames, world at %d,%d: %d caught, %d fell, %zu falling\n",
-                harness_.Frame(), world.x, world.y, caught_, fell_, gems_.size());
-    return saved ? 0 : 1;
+                frames_, world.x, world.y, caught_, fell_, gems_.size());
+    return code;
   }
 
   // The sprites and overlays go before the kernel that holds their pixels. No frame is drawn any
@@ -174,14 +168,11 @@ class SpriteCatch : public MvVantorApp {
   bool DefaultWindowed() override { return true; }
 
   void OnFrame() override {
-    harness_.BeginFrame();
+    ++frames_;
     if (drifting_) VANTOR::Scroll(-kDrift, 0);  // the picture moves left: the view moves right
     if (++frame_ % kSpawnEvery == 0 && static_cast<int>(gems_.size()) < kMostGems) Drop();
     VANTOR::SpriteFlip();
-    harness_.EndFrame();
   }
-
-  void OnPreFlip() override { harness_.BeforeFlip(); }
 
   // The kernel rebuilt the surfaces (Alt-Enter, or a full-screen game coming back): the screen must
   // be drawn whole again. The gems share a sheet and are not told of the rebuild themselves.
@@ -276,7 +267,7 @@ class SpriteCatch : public MvVantorApp {
     gems_.push_back(gem);
   }
 
-  example::Harness harness_;  // the unattended runs' tooling, apart from the game
+  unsigned long frames_ = 0;
   std::vector<std::unique_ptr<MvOverlay>> landscape_;
   std::unique_ptr<MvTiledOverlay> gemSheet_;
   std::unique_ptr<Cart> cart_;

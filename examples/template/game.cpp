@@ -3,11 +3,9 @@
 // A game is one global object of a class derived from MvVantorApp; the engine's main() runs its
 // Init (the kernel starts), Execute (the main loop calls OnFrame, one frame at a time) and Uninit.
 // Input arrives through the On... hooks (vantor/vantor_app.h). This one draws a square that the
-// arrow keys move; Escape or the close box ends it. On the headless desktop (no display, or
-// VANTOR_DRIVER=headless) nobody plays, so it runs a fixed number of frames and ends by itself.
+// arrow keys move; Escape or the close box ends it.
 #include <cstdio>
 
-#include "vantor/headless.h"
 #include "vantor/vantor.h"
 
 namespace {
@@ -17,7 +15,6 @@ constexpr unsigned long kBackground = 0x402010;  // dark blue
 constexpr unsigned long kSquareColour = 0x00FFFF;  // yellow
 constexpr int kSquareSize = 48;
 constexpr int kStep = 16;  // pixels per arrow key press
-constexpr unsigned long kHeadlessFrames = 100;
 constexpr unsigned int kEscape = 0x1B;
 
 class TemplateGame : public MvVantorApp {
@@ -25,9 +22,6 @@ class TemplateGame : public MvVantorApp {
   TemplateGame() : MvVantorApp("Template Game") {}
 
   int Init() override {
-    headless_ = vt::headless::Active();
-    // Nobody watches a headless run, so its time passes at once.
-    if (headless_) vt::UseVirtualClock(true);
     VANTOR::SetDispMode(VANTOR::DISPLAY_640x480x32);
     if (!MvVantorApp::Init()) return 0;
     // The kernel knows the screen only now.
@@ -52,7 +46,7 @@ class TemplateGame : public MvVantorApp {
     const RECT square{x_, y_, x_ + kSquareSize, y_ + kSquareSize};
     back.DrawRect(square, kSquareColour, kSquareColour);
     VANTOR::Flip();
-    if (++frames_ == kHeadlessFrames && headless_) VANTOR::Stop();
+    ++frames_;
   }
 
   void OnKey(unsigned int key, int) override {
@@ -67,7 +61,6 @@ class TemplateGame : public MvVantorApp {
   }
 
  private:
-  bool headless_ = false;
   unsigned long frames_ = 0;
   int x_ = 0;  // the square's top-left corner
   int y_ = 0;

@@ -16,19 +16,15 @@
 // The arrow keys turn the dial by hand, 'o' plays the once-animations again, Escape or 'q' ends
 // the game.
 //
-// Run it:   build/release/bin/vantor_tile_sheet --windowed
-// Headless (no display, or VANTOR_DRIVER=headless) it runs 100 frames on a virtual clock and saves
-// the last one as tile_sheet.png; --frames, --png and --script are there for tests (--help).
+// Run it:   build/release/bin/vantor_tile_sheet
+// Without a display a recorded session replays it (VANTOR_REPLAY, see docs/platform.md).
 #include <cstdio>
 #include <memory>
 
-#include "example/harness.h"
 #include "vantor/vantor.h"
 
 namespace {
 
-constexpr unsigned long kHeadlessFrames = 100;
-constexpr char kHeadlessPng[] = "tile_sheet.png";
 constexpr unsigned int kEscape = 0x1B;
 
 // The backdrop with the captions, and the sheets: 4 x 4 dials with the hand at each sixteenth of a
@@ -52,10 +48,9 @@ class Gauge : public MvTiledOverlay {
 
 class TileSheet : public MvVantorApp {
  public:
-  TileSheet() : MvVantorApp("Tile Sheet"), harness_("vantor_tile_sheet", kHeadlessFrames, kHeadlessPng) {}
+  TileSheet() : MvVantorApp("Tile Sheet") {}
 
   int Init() override {
-    if (!harness_.Start(m_argc, m_argv)) return 0;
     VANTOR::SetDispMode(VANTOR::DISPLAY_640x480x32);
     if (!MvVantorApp::Init()) return 0;
     if (!Load()) {
@@ -67,10 +62,9 @@ class TileSheet : public MvVantorApp {
   }
 
   int Execute() override {
-    MvVantorApp::Execute();
-    const bool saved = harness_.Finish();
-    std::printf("vantor_tile_sheet: stopped after %lu frames\n", harness_.Frame());
-    return saved ? 0 : 1;
+    const int code = MvVantorApp::Execute();
+    std::printf("vantor_tile_sheet: stopped after %lu frames\n", frames_);
+    return code;
   }
 
   // The overlays go before the kernel that holds their pixels. Made once the kernel runs, their
@@ -86,12 +80,9 @@ class TileSheet : public MvVantorApp {
   bool DefaultWindowed() override { return true; }
 
   void OnFrame() override {
-    harness_.BeginFrame();
+    ++frames_;
     VANTOR::SpriteFlip();
-    harness_.EndFrame();
   }
-
-  void OnPreFlip() override { harness_.BeforeFlip(); }
 
   // The kernel rebuilt the surfaces (Alt-Enter, or a full-screen game coming back): the screen must
   // be drawn whole again. Overlays that share a sheet are not told of the rebuild themselves; only
@@ -179,7 +170,7 @@ class TileSheet : public MvVantorApp {
     emptying_->StartAnimation(true, true);
   }
 
-  example::Harness harness_;  // the unattended runs' tooling, apart from the game
+  unsigned long frames_ = 0;
   std::unique_ptr<MvOverlay> backdrop_;
   std::unique_ptr<MvTiledOverlay> dials_[kDials];
   std::unique_ptr<Gauge> filling_;

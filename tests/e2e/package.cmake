@@ -3,7 +3,7 @@
 # pkg-config alone, and each build played headless. Neither game's folder holds a backend module:
 # the kernel must find the one installed beside it. Nothing of the engine is compiled again.
 #   cmake -DBUILD=<build tree> -DSOURCE=<source tree> -DWORK=<scratch folder> -DCXX=<C++ compiler>
-#         -DGENERATOR=<CMake generator> -DPKG_CONFIG=<pkg-config> -P package.cmake
+#         -DGENERATOR=<CMake generator> -DPKG_CONFIG=<pkg-config> -DREPLAY=<recording> -P package.cmake
 set(prefix ${WORK}/prefix)
 set(template ${SOURCE}/examples/template)
 set(expected "vantor_template: stopped after 100 frames")
@@ -17,10 +17,12 @@ function(step what)
   set(output "${out}${err}" PARENT_SCOPE)
 endfunction()
 
-# play(<program>): the game's headless run, with hives of its own, must end by itself.
+# play(<program>): the game's headless replay of REPLAY, with hives of its own, must end as the
+# recording ends it.
 function(play program)
   cmake_path(GET program PARENT_PATH folder)
   set(ENV{VANTOR_REGISTRY_DIR} ${folder}/registry)
+  set(ENV{VANTOR_REPLAY} ${REPLAY})
   step("the headless run of ${program}" ${program})
   if(NOT output MATCHES "${expected}")
     message(FATAL_ERROR "${program} did not end as it should:\n${output}")

@@ -1,37 +1,23 @@
-# Records a scripted run of a program, replays the recording twice, and checks that all three
-# runs presented the same frames (by their hashes), and that they are the frames kept in GOLDEN.
-#   cmake -DOUT=folder -DGOLDEN=file -P replay_run.cmake -- PROGRAM ARGS...
+# Replays RECORDING while recording the replay, replays that recording twice, and checks that all
+# three runs presented the same frames (by their hashes), and that they are the frames kept in
+# GOLDEN.
+#   cmake -DRECORDING=file -DOUT=folder -DGOLDEN=file -P replay_run.cmake -- PROGRAM ARGS...
 # Each run gets a fresh registry folder under OUT. With VANTOR_RENEW_GOLDEN=1 in the environment
-# the hashes of the recorded run become the new GOLDEN file (a picture changed on purpose).
+# the hashes of the first run become the new GOLDEN file (a picture changed on purpose).
 include(${CMAKE_CURRENT_LIST_DIR}/command_after_separator.cmake)
 
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 set(recording ${OUT}/run.recording)
 
-# A replay runs with the same options but no script: the recording delivers the input. The
-# commands stay variables: handing them to a function would split the script at its ';'.
-set(replay "")
-set(skip FALSE)
-foreach(argument IN LISTS command)
-  if(skip)
-    set(skip FALSE)
-  elseif(argument STREQUAL "--script")
-    set(skip TRUE)
-  else()
-    list(APPEND replay "${argument}")
-  endif()
-endforeach()
 foreach(name recorded first second)
   if(name STREQUAL "recorded")
-    set(variable VANTOR_RECORD=${recording})
-    set(run "${command}")
+    set(variables VANTOR_REPLAY=${RECORDING} VANTOR_RECORD=${recording})
   else()
-    set(variable VANTOR_REPLAY=${recording})
-    set(run "${replay}")
+    set(variables VANTOR_REPLAY=${recording})
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env VANTOR_DRIVER=headless VANTOR_REGISTRY_DIR=${OUT}/${name}/registry
-                          VANTOR_FRAME_HASHES=${OUT}/${name}.hashes ${variable} ${run}
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env VANTOR_REGISTRY_DIR=${OUT}/${name}/registry
+                          VANTOR_FRAME_HASHES=${OUT}/${name}.hashes ${variables} ${command}
                   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT code STREQUAL "0")
     message(FATAL_ERROR "the ${name} run ended with ${code}:\n${out}${err}")

@@ -55,6 +55,23 @@ TEST(RecordingFormatTest, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(r.calls, 8u);
 }
 
+// Made from timed inputs: no clock lines, every look number 0, the times rising on their own.
+TEST(RecordingFormatTest, ARecordingWithoutClockLinesReadsWithItsEventsTimes) {
+  Recording r;
+  int line = 0;
+  std::string error;
+  ASSERT_TRUE(Parse(Recorded("0 1106 key 27 1\n0 1106 key 27 0\n0 1211 close 10001\nend 14844 0\n"), &r, &line,
+                    &error))
+      << line << ": " << error;
+  EXPECT_TRUE(r.clock.empty());
+  ASSERT_EQ(r.events.size(), 3u);
+  EXPECT_EQ(r.events[0].pump, 0u);
+  EXPECT_EQ(r.events[2].tick, 1211u);
+  EXPECT_EQ(r.events[2].window, 0x10001u);
+  EXPECT_EQ(r.pumps, 14844u);
+  EXPECT_EQ(r.calls, 0u);
+}
+
 TEST(RecordingFormatTest, ADamagedRecordingNamesTheLineAtFault) {
   const std::string end = "end 9 9\n";
   const struct {

@@ -35,8 +35,6 @@ constexpr std::uint32_t kGround = 0x102040;
 // Clear of the other window tests' windows, which may be open at the same time.
 constexpr DWORD kWindowX = 620;
 constexpr DWORD kWindowY = 480;
-// A safety net: the test ends the game with a key long before (at 20 ms a frame).
-constexpr int kFrames = 1000;
 
 bool Near(std::uint32_t a, std::uint32_t b) {
   for (int shift : {0, 8, 16}) {
@@ -55,7 +53,8 @@ bool PollUntil(const std::function<bool()>& done, milliseconds limit) {
   return true;
 }
 
-// The game as a child process, killed if the test leaves before it has ended.
+// The game as a child process, killed if the test leaves before it has ended (a game that a key
+// did not end runs until then).
 class GameProcess {
  public:
   GameProcess(const std::vector<std::string>& args, const std::vector<std::string>& env) {
@@ -117,8 +116,7 @@ TEST(FirstGameWindowTest, ShowsTheGameFollowsAClickAndEndsOnQ) {
   const std::filesystem::path registry = vt::test::ScratchDir() / "registry";
   ASSERT_NO_FATAL_FAILURE(PlaceWindow(registry));
 
-  GameProcess game({"--windowed", "--frames", std::to_string(kFrames)},
-                   {"VANTOR_DRIVER=sdl", "VANTOR_REGISTRY_DIR=" + registry.string()});
+  GameProcess game({}, {"VANTOR_DRIVER=sdl", "VANTOR_REGISTRY_DIR=" + registry.string()});
   ASSERT_TRUE(game.Started());
 
   int left = 0;
@@ -168,7 +166,7 @@ TEST(FirstGameWindowTest, ARecordingFromTheWindowReplaysHeadlessToTheSameFrames)
   ASSERT_NO_FATAL_FAILURE(PlaceWindow(dir / "played"));
   ASSERT_NO_FATAL_FAILURE(PlaceWindow(dir / "replayed"));  // the same settings to start from
   {
-    GameProcess game({"--windowed", "--frames", std::to_string(kFrames)},
+    GameProcess game({},
                      {"VANTOR_DRIVER=sdl", "VANTOR_REGISTRY_DIR=" + (dir / "played").string(),
                       "VANTOR_RECORD=" + recording.string(), "VANTOR_FRAME_HASHES=" + (dir / "played.hashes").string()});
     ASSERT_TRUE(game.Started());
@@ -186,7 +184,7 @@ TEST(FirstGameWindowTest, ARecordingFromTheWindowReplaysHeadlessToTheSameFrames)
     x.PressKey("q");
     ASSERT_EQ(game.WaitForExit(milliseconds(30000)), 0);
   }
-  GameProcess replay({"--windowed", "--frames", std::to_string(kFrames)},
+  GameProcess replay({},
                      {"VANTOR_DRIVER=headless", "VANTOR_REGISTRY_DIR=" + (dir / "replayed").string(),
                       "VANTOR_REPLAY=" + recording.string(), "VANTOR_FRAME_HASHES=" + (dir / "replayed.hashes").string(),
                       "DISPLAY="});
@@ -205,8 +203,7 @@ TEST(FirstGameWindowTest, AltEnterSwitchesOncePerPressAndTheKeysStillWork) {
   ASSERT_TRUE(x.Connected());
   const std::filesystem::path registry = vt::test::ScratchDir() / "registry";
   ASSERT_NO_FATAL_FAILURE(PlaceWindow(registry));
-  GameProcess game({"--windowed", "--frames", std::to_string(kFrames * 10)},
-                   {"VANTOR_DRIVER=sdl", "VANTOR_REGISTRY_DIR=" + registry.string()});
+  GameProcess game({}, {"VANTOR_DRIVER=sdl", "VANTOR_REGISTRY_DIR=" + registry.string()});
   ASSERT_TRUE(game.Started());
   int left = 0;
   int top = 0;

@@ -2,14 +2,19 @@
 // input event with the look for events that delivered it, every change in the clock's answers with
 // the call that first gave it, and the seed of the program's random numbers. A replay runs on the
 // headless desktop and gives the program exactly those, look by look and call by call, so that a
-// program that depends on nothing else runs the same way again, frame for frame.
+// program that depends on nothing else runs the same way again, frame for frame. A recording
+// without clock lines (written by hand or by a tool) replays on the plain virtual clock instead,
+// each event when its time has come. A replay can itself be recorded, and the last frame presented
+// can be kept and saved when the program ends.
 #include "recorded_run.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "vantor/headless.h"
 
@@ -21,13 +26,14 @@ struct RunState {
   std::uint64_t seed = 0;
   std::uint64_t pumps = 0;  // looks for events so far
   std::uint64_t calls = 0;  // clock answers so far
-  // Recording.
+  // Recording (the last answer also while replaying).
   std::FILE* record = nullptr;
   bool answered = false;
   bool desktopNoted = false;
   DWORD lastAnswer = 0;
   // Replaying.
   bool replaying = false;
+  bool plainClock = false;  // a recording without clock lines: the virtual clock runs as in any test
   recording::Recording replay;
   std::size_t nextAnswer = 0;  // the first clock line not yet in force
   DWORD answer = 0;
@@ -43,6 +49,11 @@ struct RunState {
   // Frame hashes.
   std::FILE* hashes = nullptr;
   std::uint64_t frames = 0;
+  // The last frame presented, kept for saving as the program ends.
+  std::string lastFramePng;
+  std::vector<unsigned char> lastPixels;
+  FrameView lastFrame{};
+  bool presented = false;
 };
 
 RunState& Run();
@@ -94,12 +105,27 @@ void FinishHashes() {
   s.hashes = nullptr;
 }
 
+// Nothing is left to tell the failure to but the person at the terminal; the exit code stays the
+// program's own.
+void SaveLastFrame() {
+  RunState& s = Run();
+  const char* path = s.lastFramePng.c_str();
+  if (!s.presented) {
+    TellUser("VANTOR_LAST_FRAME_PNG: no frame was presented, so nothing was saved to %s", path);
+  } else if (!headless::SaveFramePng(s.lastFrame, s.lastFramePng)) {
+    TellUser("VANTOR_LAST_FRAME_PNG: cannot save the last frame to %s (%s)", path, LastWarning().c_str());
+  }
+}
+
 void Start(RunState& s) {
   const char* replay = std::getenv("VANTOR_REPLAY");
   const char* record = std::getenv("VANTOR_RECORD");
   const char* hashes = std::getenv("VANTOR_FRAME_HASHES");
   s.seed = std::random_device{}();
   s.seed = (s.seed << 32) ^ std::random_device{}();
+  if (replay && *replay && record && *record && std::strcmp(replay, record) == 0) {
+    CannotRun("VANTOR_RECORD", std::string("the recording ") + record + " is the one being replayed");
+  }
   if (replay && *replay) {
     int line = 0;
     std::string error;
@@ -108,10 +134,13 @@ void Start(RunState& s) {
                 std::string("the recording ") + replay + ", line " + std::to_string(line) + ": " + error);
     }
     s.replaying = true;
+    s.plainClock = s.replay.clock.empty();
     s.seed = s.replay.seed;
     UseVirtualClock(true);
-    if (record && *record) TellUser("VANTOR_RECORD is left alone while replaying %s", replay);
-  } else if (record && *record) {
+    // The times of a recording without clock lines count from the start of the run.
+    if (s.plainClock) SetVirtualTime(0);
+  }
+  if (record && *record) {
     s.record = OpenFile(record, "w");
     if (!s.record) CannotRun("VANTOR_RECORD", std::string("cannot write the recording ") + record);
     Write(s.record, recording::HeaderLines(s.seed));
@@ -121,6 +150,11 @@ void Start(RunState& s) {
     s.hashes = OpenFile(hashes, "w");
     if (!s.hashes) CannotRun("VANTOR_FRAME_HASHES", std::string("cannot write the frame hashes ") + hashes);
     std::atexit(FinishHashes);
+  }
+  const char* lastFrame = std::getenv("VANTOR_LAST_FRAME_PNG");
+  if (lastFrame && *lastFrame) {
+    s.lastFramePng = lastFrame;
+    std::atexit(SaveLastFrame);
   }
 }
 
@@ -158,6 +192,19 @@ void Hash(std::uint64_t& h, const void* data, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
 }
 
+// A copy of the frame, rows packed, in its own format.
+void Keep(RunState& s, const FrameView& frame) {
+  if (!frame.pixels || frame.width <= 0 || frame.height <= 0) return;
+  const std::size_t row = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(BytesPerPixel(frame.format));
+  s.lastPixels.resize(row * static_cast<std::size_t>(frame.height));
+  for (int y = 0; y < frame.height; ++y) {
+    std::memcpy(s.lastPixels.data() + static_cast<std::size_t>(y) * row,
+                static_cast<const unsigned char*>(frame.pixels) + static_cast<std::size_t>(y) * frame.pitch, row);
+  }
+  s.lastFrame = FrameView{s.lastPixels.data(), frame.width, frame.height, static_cast<int>(row), frame.format};
+  s.presented = true;
+}
+
 }  // namespace
 
 std::uint64_t RunSeed() { return Run().seed; }
@@ -170,7 +217,6 @@ void DriverMade(Driver& driver) {
   if (s.replaying) {
     const recording::Desktop& d = s.replay.desktop;
     if (d.width > 0) headless::SetDesktopMode(DisplayMode{d.width, d.height, d.bitsPerPixel, d.refreshRate});
-    return;
   }
   if (!s.record || s.desktopNoted) return;
   s.desktopNoted = true;
@@ -178,24 +224,26 @@ void DriverMade(Driver& driver) {
   Write(s.record, recording::DesktopLine({mode.width, mode.height, mode.bitsPerPixel, mode.refreshRate}));
 }
 
+// Replaying a recording with clock lines: the clock answers only what they say.
+bool RecordedClock(const RunState& s) { return s.replaying && !s.plainClock; }
+
 DWORD Answer(DWORD clock) {
   RunState& s = Run();
   if (!Watched(s)) return clock;
-  if (s.inDriver > 0) return s.frozen ? s.frozenAt : (s.replaying ? s.answer : clock);
+  if (s.inDriver > 0) return s.frozen ? s.frozenAt : (RecordedClock(s) ? s.answer : clock);
   const std::uint64_t call = s.calls++;
-  if (s.replaying) {
+  DWORD answer = clock;
+  if (RecordedClock(s)) {
     const auto& answers = s.replay.clock;
     while (s.nextAnswer < answers.size() && answers[s.nextAnswer].call <= call) s.answer = answers[s.nextAnswer++].ms;
     // Past the recording the clock moves a millisecond a call, so that no wait lasts for ever.
     if (call >= s.replay.calls) ++s.answer;
-    return s.answer;
+    answer = s.answer;
   }
-  if (s.record && (!s.answered || clock != s.lastAnswer)) {
-    Write(s.record, recording::ClockLine({call, clock}));
-    s.answered = true;
-    s.lastAnswer = clock;
-  }
-  return clock;
+  if (s.record && (!s.answered || answer != s.lastAnswer)) Write(s.record, recording::ClockLine({call, answer}));
+  s.answered = true;
+  s.lastAnswer = answer;
+  return answer;
 }
 
 void PumpEvents(Driver& driver) {
@@ -210,9 +258,11 @@ void PumpEvents(Driver& driver) {
   s.frozenAt = now;
   driver.PumpEvents();
   if (s.replaying) {
+    // On the plain clock an event also waits for its time, and carries the look's.
     const auto& events = s.replay.events;
-    while (s.nextEvent < events.size() && events[s.nextEvent].pump <= s.pumps) {
-      s.frozenAt = events[s.nextEvent].tick;
+    while (s.nextEvent < events.size() && events[s.nextEvent].pump <= s.pumps &&
+           (!s.plainClock || events[s.nextEvent].tick <= now)) {
+      s.frozenAt = s.plainClock ? now : events[s.nextEvent].tick;
       Deliver(events[s.nextEvent++]);
     }
   }
@@ -230,7 +280,18 @@ void PumpEvents(Driver& driver) {
 
 void WaitEvents(Driver& driver, DWORD milliseconds) {
   RunState& s = Run();
-  if (s.replaying && s.nextEvent < s.replay.events.size()) return;
+  if (s.replaying && s.nextEvent < s.replay.events.size()) {
+    // On the plain clock the wait lasts until the next event's time, as a player's would.
+    // (Not a counted answer: a replay of this run's own recording does not wait at all.)
+    if (s.plainClock) {
+      ++s.inDriver;
+      const DWORD now = GetTickCount();
+      --s.inDriver;
+      const DWORD due = s.replay.events[s.nextEvent].tick;
+      if (due > now) AdvanceClock(due - now);
+    }
+    return;
+  }
   // Not frozen: a headless desktop's idle hook may move the clock and wait for it to move.
   ++s.inDriver;
   driver.WaitEvents(milliseconds);
@@ -258,7 +319,7 @@ void Delivery::Begin(recording::Event& event) {
   watched_ = Watched(s);
   if (!watched_) return;
   // Inside the driver the clock answers without counting; outside, the last answer stands.
-  const DWORD tick = s.inDriver > 0 ? GetTickCount() : (s.replaying ? s.answer : (s.answered ? s.lastAnswer : 0));
+  const DWORD tick = s.inDriver > 0 ? GetTickCount() : (s.answered ? s.lastAnswer : 0);
   if (s.record) {
     event.pump = s.pumps;
     event.tick = tick;
@@ -284,6 +345,7 @@ void Present(Driver& driver, HWND hwnd, const FrameView& frame) {
   ++s.inDriver;  // (the clock looks at it only while recording or replaying)
   driver.Present(hwnd, frame);
   --s.inDriver;
+  if (!s.lastFramePng.empty()) Keep(s, frame);
   if (!s.hashes) return;
   std::uint64_t h = 0xcbf29ce484222325ull;
   const int format = static_cast<int>(frame.format);

@@ -15,6 +15,12 @@
 // text <utf-8 as hex>, activate <window> <1|0>, close <window>, minimize <window>,
 // restore <window>, moved <window> <x> <y>, display. Windows are handles in hex; coordinates are
 // screen coordinates.
+//
+// A recording without clock lines (made from timed inputs, tests/e2e/make_recording.cpp) replays
+// on the plain virtual clock, which starts at 0: an event is delivered by the first look that has
+// both its look number (such recordings write 0) and its time in ms, and a wait for events lasts
+// until the next event's time. Its end line still bounds the looks; its call count is 0. A
+// recorder always writes the clock's first answer, so every recording it makes keeps its meaning.
 #pragma once
 
 #include <cstdint>

@@ -75,9 +75,13 @@ void TintWhenPresenting(const RECT* rects, std::size_t count);
 // Recorded runs. VANTOR_RECORD=file writes what the desktop delivers to the program (every input
 // event, every change in the clock's answers, the seed of its random numbers) to file, in the text
 // form that platform/win32/src/recording_format.h describes; VANTOR_REPLAY=file runs the program on
-// the headless desktop and gives it exactly that again; VANTOR_FRAME_HASHES=file writes a hash of
-// every frame presented, one line each. Read at the first platform call; a recording that cannot
-// be read ends the program at once with exit code 1, naming the file and the line at fault.
+// the headless desktop and gives it exactly that again (a recording without clock lines: on the
+// virtual clock from 0, each event at its time); both at once record the replay.
+// VANTOR_FRAME_HASHES=file writes a hash of every frame presented, one line each;
+// VANTOR_LAST_FRAME_PNG=file saves the last frame presented as a PNG when the program ends (a
+// failure is told on stderr; the exit code stays the program's). Read at the first platform call;
+// a recording that cannot be read ends the program at once with exit code 1, naming the file and
+// the line at fault.
 // ---------------------------------------------------------------------------------------------
 std::uint64_t RunSeed();  // the seed for the program's random numbers: new each run, or replayed
 bool Replaying();
