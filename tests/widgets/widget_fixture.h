@@ -1,7 +1,7 @@
 // The widget tests' fixture: a started kernel over the real 2D backend at 640 x 480 x 32, the back
 // buffer black, the display's window as the main window at the screen's corner (so that the
 // mouse's screen and client coordinates agree), the built-in font, a game whose Ctrl key a test
-// holds down, and the pictures of make_pictures.py.
+// holds down, and the pictures of make_list_box_pictures.py.
 #pragma once
 
 #include <cstdint>

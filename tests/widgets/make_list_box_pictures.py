@@ -4,7 +4,7 @@
 #                         (128, 128, 128) frame one pixel wide.
 #   list_select.png       a selection bar of 100 x 12, dark red (160, 0, 0).
 #   list_scroll_box.png   a scroll box of 8 x 20, yellow (255, 255, 0).
-#   python3 tests/widgets/make_pictures.py
+#   python3 tests/widgets/make_list_box_pictures.py
 import os
 import struct
 import zlib
