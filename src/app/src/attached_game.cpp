@@ -24,6 +24,7 @@ class ApplicationHooks final : public GameHooks {
   void PollBrowserReturn() override { app->PollBrowserReturn(); }
   void AddButton(MvButton* button) override { app->AddButton(button); }
   void RemoveButton(MvButton* button) override { app->RemoveButton(button); }
+  bool IsKeyDown(unsigned int key) override { return app->IsKeyDown(key); }
   MvString GraphicsFilename(const CString& name) override { return app->GraphicsFilename(name); }
   CWnd* NewMainWindow() override { return new VantorWnd; }
   void ShowErrorMessage(const char* text) override { ErrorMessage(text); }

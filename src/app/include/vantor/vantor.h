@@ -1,13 +1,15 @@
 // Everything a game uses: the application class to derive from, the kernel's VANTOR functions,
-// the trace, surfaces, overlays and tiled overlays, fonts and text boxes, buttons, the slider, and
-// dialogs and error messages over the game.
+// the trace, surfaces, overlays and tiled overlays, fonts and text boxes, buttons, list boxes, edit
+// controls and the slider, and dialogs and error messages over the game.
 #pragma once
 
 #include "vantor/button.h"
+#include "vantor/edit_control.h"
 #include "vantor/error_message.h"
 #include "vantor/font.h"
 #include "vantor/fullscreen_dialog.h"
 #include "vantor/kernel.h"
+#include "vantor/list_box.h"
 #include "vantor/overlay.h"
 #include "vantor/slider.h"
 #include "vantor/sprite.h"

@@ -28,6 +28,12 @@ class GameHooks {
   // A button joins or leaves the application's button list.
   virtual void AddButton(MvButton* button) = 0;
   virtual void RemoveButton(MvButton* button) = 0;
+  // The key (the application's key coding) is down as the application sees it; widgets ask this.
+  // A stand-in game without keys may leave it: no key is down.
+  virtual bool IsKeyDown(unsigned int key) {
+    (void)key;
+    return false;
+  }
   // A picture's path as the game resolves it (relative names below its "Pictures" folder).
   virtual MvString GraphicsFilename(const CString& name) = 0;
   // A new, not yet created main window object; the kernel creates, destroys and deletes it.
