@@ -5,11 +5,9 @@
 //
 // The list box hears the mouse through OnMouse, the edit field hears the keys through OnKey, and
 // the buttons report through OnButton. Enter adds the field's text to the list too; Escape ends
-// the game. On the headless desktop (no display, or VANTOR_DRIVER=headless) nobody plays, so it
-// runs a fixed number of frames and ends by itself.
+// the game.
 #include <cstdio>
 
-#include "vantor/headless.h"
 #include "vantor/vantor.h"
 
 namespace {
@@ -21,7 +19,6 @@ constexpr unsigned long kLockedText = 0x00907060;    // a dull blue-grey
 constexpr unsigned long kLabel = 0x00D0E0A0;
 constexpr unsigned long kFieldBack = 0x00402010;
 constexpr unsigned long kCursor = 0x0080FFFF;
-constexpr unsigned long kHeadlessFrames = 120;
 constexpr unsigned int kEnter = 0x0D;
 constexpr unsigned int kEscape = 0x1B;
 
@@ -38,9 +35,6 @@ class MenuGame : public MvVantorApp {
   MenuGame() : MvVantorApp("Menu") {}
 
   int Init() override {
-    headless_ = vt::headless::Active();
-    // Nobody watches a headless run, so its time passes at once.
-    if (headless_) vt::UseVirtualClock(true);
     VANTOR::SetDispMode(VANTOR::DISPLAY_640x480x32);
     if (!MvVantorApp::Init()) return 0;
     BuildScene();
@@ -62,7 +56,7 @@ class MenuGame : public MvVantorApp {
       ShowSelection();
     }
     MvVantorApp::OnFrame();  // the draw pass and the flip
-    if (++frames_ == kHeadlessFrames && headless_) VANTOR::Stop();
+    ++frames_;
   }
 
   void OnMouse(int x, int y, bool left, bool right) override { levels_.HandleMouse(x, y, left, right); }
@@ -169,7 +163,6 @@ class MenuGame : public MvVantorApp {
     }
   }
 
-  bool headless_ = false;
   unsigned long frames_ = 0;
   MvOverlay backdrop_;
   MvTextBox levelsLabel_;
