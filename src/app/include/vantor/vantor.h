@@ -1,5 +1,6 @@
 // Everything a game uses: the application class to derive from, the kernel's VANTOR functions,
-// the trace, surfaces, overlays and tiled overlays, buttons, and dialogs and error messages over the game.
+// the trace, surfaces, overlays and tiled overlays, buttons, the procedural effects, and dialogs and
+// error messages over the game.
 #pragma once
 
 #include "vantor/button.h"
@@ -10,5 +11,6 @@
 #include "vantor/sprite.h"
 #include "vantor/surface.h"
 #include "vantor/tiled_overlay.h"
+#include "vantor/transparent_overlay.h"
 #include "vantor/trace.h"
 #include "vantor/vantor_app.h"
