@@ -93,13 +93,17 @@ class PlaneEffectTest : public PlaneOverlayTest {
     VANTOR::RestoreLostSurfaces();
   }
 
-  // Frame after frame, ms apart, the picture in area changes with nothing but the clock moving.
-  static void ExpectMovesEveryFrame(const RECT& area, int frames, unsigned ms) {
+  // Frames ms apart, with nothing but the clock moving: the picture in area changes within every
+  // run of `every` frames (an effect whose frame interval is twice ms changes every second frame;
+  // one that waited to be marked would stop after the first frame without a change).
+  static void ExpectKeepsMoving(const RECT& area, int frames, unsigned ms, int every) {
     std::uint64_t last = Hash(area);
+    int still = 0;
     for (int i = 0; i < frames; ++i) {
       Frame(ms);
       const std::uint64_t now = Hash(area);
-      EXPECT_NE(now, last) << "frame " << i << " showed nothing new";
+      still = now == last ? still + 1 : 0;
+      ASSERT_LT(still, every) << "frame " << i << ": nothing new for " << still << " frames";
       last = now;
     }
   }

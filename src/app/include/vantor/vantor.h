@@ -7,6 +7,7 @@
 #include "vantor/error_message.h"
 #include "vantor/fullscreen_dialog.h"
 #include "vantor/kernel.h"
+#include "vantor/lightning.h"
 #include "vantor/overlay.h"
 #include "vantor/sprite.h"
 #include "vantor/surface.h"
