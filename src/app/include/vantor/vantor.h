@@ -9,6 +9,7 @@
 #include "vantor/kernel.h"
 #include "vantor/lightning.h"
 #include "vantor/overlay.h"
+#include "vantor/sin_wave.h"
 #include "vantor/sprite.h"
 #include "vantor/surface.h"
 #include "vantor/tiled_overlay.h"
