@@ -68,8 +68,9 @@ void MvLightning::DrawToBack() {
       Trace(params.startIntensity, column, params.startRow);
       boltTimer.Restart(0);
     }
+    const bool wasLit = lit_;
     Render();
-    PictureChanged();
+    if (lit_ || wasLit) PictureChanged();
   }
   MvTransparentOverlay::DrawToBack();
 }

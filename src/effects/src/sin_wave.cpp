@@ -67,7 +67,7 @@ void MvSinWave::DrawToBack() {
   if (phase == 0 || frameTimer.Elapsed(frameInterval)) {
     phase += static_cast<std::uint32_t>(speed);
     Redraw();
-    PictureChanged();
+    if (speed != 0 || noise != 0) PictureChanged();
   }
   MvTransparentOverlay::DrawToBack();
 }
