@@ -8,6 +8,7 @@
 #include "vantor/fullscreen_dialog.h"
 #include "vantor/kernel.h"
 #include "vantor/lightning.h"
+#include "vantor/lissajous.h"
 #include "vantor/overlay.h"
 #include "vantor/sin_wave.h"
 #include "vantor/sprite.h"
