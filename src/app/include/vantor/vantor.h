@@ -4,6 +4,7 @@
 #pragma once
 
 #include "vantor/button.h"
+#include "vantor/dial_hand.h"
 #include "vantor/error_message.h"
 #include "vantor/fullscreen_dialog.h"
 #include "vantor/kernel.h"
