@@ -11,6 +11,7 @@
 #include "vantor/lightning.h"
 #include "vantor/lissajous.h"
 #include "vantor/overlay.h"
+#include "vantor/progress_bar.h"
 #include "vantor/sin_wave.h"
 #include "vantor/sprite.h"
 #include "vantor/surface.h"
