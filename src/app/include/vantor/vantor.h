@@ -1,20 +1,26 @@
 // Everything a game uses: the application class to derive from, the kernel's VANTOR functions,
 // the trace, surfaces, overlays and tiled overlays, fonts and text boxes, buttons, list boxes, edit
-// controls and the slider, and dialogs and error messages over the game.
+// controls and the slider, the procedural effects, and dialogs and error messages over the game.
 #pragma once
 
 #include "vantor/button.h"
+#include "vantor/dial_hand.h"
 #include "vantor/edit_control.h"
 #include "vantor/error_message.h"
 #include "vantor/font.h"
 #include "vantor/fullscreen_dialog.h"
 #include "vantor/kernel.h"
+#include "vantor/lightning.h"
+#include "vantor/lissajous.h"
 #include "vantor/list_box.h"
 #include "vantor/overlay.h"
+#include "vantor/progress_bar.h"
+#include "vantor/sin_wave.h"
 #include "vantor/slider.h"
 #include "vantor/sprite.h"
 #include "vantor/surface.h"
 #include "vantor/text_box.h"
 #include "vantor/tiled_overlay.h"
+#include "vantor/transparent_overlay.h"
 #include "vantor/trace.h"
 #include "vantor/vantor_app.h"

@@ -1,0 +1,129 @@
+// The procedural effects' frames against the yardstick of their performance goals, on the real 2D
+// backend (loaded as a module) at 640 x 480 x 32 on the headless desktop: each effect's redrawn
+// frame at 256 x 128 (its picture computed, its background put back, its canvas drawn), one at a
+// time and all five together, against one memcpy of a 640 x 480 x 32 frame. Ours and theirs run
+// interleaved, many times; the median of the ratios is reported.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "harness.h"
+#include "plane_display.h"
+#include "vantor/dial_hand.h"
+#include "vantor/kernel.h"
+#include "vantor/kernel_state.h"
+#include "vantor/lightning.h"
+#include "vantor/lissajous.h"
+#include "vantor/mvmath.h"
+#include "vantor/platform.h"
+#include "vantor/progress_bar.h"
+#include "vantor/sin_wave.h"
+
+namespace {
+
+constexpr unsigned kWidth = 256;
+constexpr unsigned kHeight = 128;
+constexpr unsigned kFrameMs = 40;  // 25 frames a second: every call is a frame that is due
+
+using bench::Goal;
+
+bench::Targets targets({30, 8, 4, 30, 1});
+
+template <class Ours>
+double Cost(Ours ours) {
+  bench::FrameCopy copy;
+  const long oursCalls = bench::Calls(ours);
+  const long copyCalls = bench::Calls(copy);
+  return 1 / bench::MedianRatio(ours, oursCalls, copy, copyCalls);
+}
+
+// The five effects as a game sets them up, side by side over the screen.
+struct Effects {
+  MvLightning lightning;
+  MvSinWave wave;
+  MvLissajous figure;
+  MvDialHand hand;
+  MvProgressBar bar;
+  unsigned percent = 0;
+
+  Effects() {
+    lightning.Init(kWidth, kHeight, 0xFFF0F0, 0x320000);
+    lightning.SetFramesPerSecond(1000 / kFrameMs);
+    lightning.SetScreenPos(0, 0);
+    wave.SetOneSideThickness(4);
+    wave.Init(kWidth, kHeight, 0xFFFFFF, 0xFF4000);
+    wave.SetSpeed(2);
+    wave.SetNoise(3);
+    wave.SetVerticalMargin(8);
+    wave.SetFramesPerSecond(1000 / kFrameMs);
+    wave.SetScreenPos(300, 0);
+    figure.Init(kWidth, kHeight, 0x40FFFF);
+    figure.SetPhaseMultiplier(3, 2);
+    figure.SetPhaseDrift(1, 2);
+    figure.SetFramesPerSecond(1000 / kFrameMs);
+    figure.SetScreenPos(0, 160);
+    hand.Init(kWidth, kHeight);
+    hand.SetColor(0x0000FF, 0x000040);
+    hand.SetThickness(3);
+    hand.SetLength(60);
+    hand.RotateAnimated(180, 3, 0, 1);
+    hand.SetScreenPos(428, 224);
+    bar.Init(kWidth, kHeight);
+    bar.SetParams(20, 0x00C000, 0xFF00FF);
+    bar.SetScreenPos(0, 320);
+  }
+  void Lightning() { lightning.DrawToBack(); }
+  void Wave() { wave.DrawToBack(); }
+  void Figure() { figure.DrawToBack(); }
+  void Hand() { hand.DrawToBack(); }
+  void Bar() {
+    percent = (percent + 7) % 101;
+    bar.SetPercentage(percent);
+    bar.DrawToBack();
+  }
+};
+
+void Measure() {
+  Effects e;
+  const auto frame = [](auto draw) {
+    return [draw] {
+      vt::AdvanceClock(kFrameMs);
+      draw();
+    };
+  };
+  const char* yardstick = "memcpy of a 640x480x32 frame";
+  targets.Report("lightning-256x128", Cost(frame([&e] { e.Lightning(); })), yardstick, Goal::CostBelow, 0.25);
+  targets.Report("sin-wave-256x128", Cost(frame([&e] { e.Wave(); })), yardstick, Goal::CostBelow, 0.25);
+  targets.Report("lissajous-256x128", Cost(frame([&e] { e.Figure(); })), yardstick, Goal::CostBelow, 0.25);
+  targets.Report("dial-hand-256x128", Cost(frame([&e] { e.Hand(); })), yardstick, Goal::CostBelow, 0.25);
+  targets.Report("progress-bar-256x128", Cost(frame([&e] { e.Bar(); })), yardstick, Goal::CostBelow, 0.25);
+  targets.Report("all-five-256x128", Cost(frame([&e] {
+                   e.Lightning();
+                   e.Wave();
+                   e.Figure();
+                   e.Hand();
+                   e.Bar();
+                 })),
+                 yardstick, Goal::CostBelow, 1.0);
+}
+
+}  // namespace
+
+int main() {
+  // The registry stays untouched: whatever the kernel would keep goes to a folder of the run's own.
+  std::error_code ec;
+  const std::filesystem::path registry = std::filesystem::temp_directory_path(ec) / "vantor-effects-bench";
+  std::filesystem::create_directories(registry, ec);
+  setenv("VANTOR_REGISTRY_DIR", registry.c_str(), 1);
+  if (!bench::StartPlaneDisplay(640, 480)) {
+    std::fprintf(stderr, "vantor_bench_effects: cannot start the 2D backend at 640x480x32 (%s)\n",
+                 static_cast<const char*>(VANTOR::Kernel().engineLoadFailure));
+    return 2;
+  }
+  SeedRandomProb(14);  // the same bolts and noise in every run
+  std::printf("640x480x32, real 2D backend, headless desktop; each effect 256x128, a frame due at every call\n");
+  Measure();
+  bench::StopPlaneDisplay();
+  std::filesystem::remove_all(registry, ec);
+  return targets.Summary();
+}

@@ -1,0 +1,82 @@
+// MvLissajous: the figure's points for the current phases, plotted through a device context, and
+// the redraws the phases and the frame rate call for.
+#include "vantor/lissajous.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "vantor/gdi.h"
+#include "vantor/mvmath.h"
+
+namespace {
+
+// cos or sin of (phase / (m x 10) + t) x m, that is of m t + phase / 10; with m = 0 the
+// coordinate stays at phase / 10.
+double Cos(double a) { return std::cos(a); }
+double Sin(double a) { return std::sin(a); }
+
+double Wave(double (*f)(double), std::uint32_t phase, unsigned m, double t) {
+  if (m == 0) return f(phase / 10.0);
+  return f((phase / (m * 10.0) + t) * m);
+}
+
+}  // namespace
+
+MvLissajous::MvLissajous() = default;
+
+MvLissajous::~MvLissajous() = default;
+
+void MvLissajous::Init(unsigned w, unsigned h, unsigned long figureColour) {
+  if (w < 1 || h < 1 || w > INT_MAX || h > INT_MAX) return;
+  MvTransparentOverlay::Init(static_cast<int>(w), static_cast<int>(h));
+  colour = figureColour;
+}
+
+void MvLissajous::SetFramesPerSecond(unsigned long fps) {
+  if (fps == 0) {
+    frameInterval = TickTimer::kNever;
+    return;
+  }
+  frameInterval = static_cast<std::uint32_t>(1000 / fps);
+  frameTimer.Restart(0);
+}
+
+void MvLissajous::DrawToBack() {
+  if (!initialized) return;
+  if ((phaseX == 0 && phaseY == 0) || frameTimer.Elapsed(frameInterval)) {
+    phaseX += driftX;
+    phaseY += driftY;
+    Redraw();
+    if (driftX != 0 || driftY != 0) PictureChanged();
+  }
+  MvTransparentOverlay::DrawToBack();
+}
+
+// With both phases at 0 a redraw changes the figure only when a phase drifts.
+bool MvLissajous::Animating() {
+  if (phaseX == 0 && phaseY == 0) return driftX != 0 || driftY != 0;
+  return frameTimer.Due(frameInterval);
+}
+
+unsigned MvLissajous::Redraw() {
+  EraseInternalSurface();
+  HDC dc = nullptr;
+  if (!GetDC(dc)) return 0;
+  const unsigned m = std::max(multiplierX, multiplierY);
+  const double steps = (m + 1.0) * 360;
+  const double range = (m + 1.0) * 6.28318530717958;
+  // A canvas narrower than twice the thickness gives a figure of no extent, in its corner.
+  const double w = std::max(0LL, static_cast<long long>(width) - 2LL * oneSideThickness);
+  const double h = std::max(0LL, static_cast<long long>(height) - 2LL * oneSideThickness);
+  const COLORREF drawn = GetColor(colour);
+  unsigned plotted = 0;
+  for (double i = 0; i < steps; ++i, ++plotted) {
+    const double t = i / range;
+    const double x = (Wave(&Cos, phaseX, multiplierX, t) + 1) * w * 0.5;
+    const double y = (Wave(&Sin, phaseY, multiplierY, t) + 1) * h * 0.5;
+    SetPixelV(dc, static_cast<int>(round(x)), static_cast<int>(round(y)), drawn);
+  }
+  ReleaseDC(dc);
+  return plotted;
+}

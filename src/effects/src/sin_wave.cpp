@@ -1,0 +1,109 @@
+// MvSinWave: the colour ramp across the line, the curve's centre in each column with its noise,
+// and the redraws the phase and the frame rate call for.
+#include "vantor/sin_wave.h"
+
+#include <climits>
+#include <cmath>
+
+#include "vantor/color_tools.h"
+#include "vantor/mvmath.h"
+
+namespace {
+
+constexpr unsigned kPointsPerColumn = 2 * MvSinWave::kMostThickness + 1;
+
+MvColorPoint Point(unsigned long colour, int x, int y) {
+  return MvColorPoint{static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(colour >> 8),
+                      static_cast<std::uint8_t>(colour >> 16), x, y};
+}
+
+}  // namespace
+
+MvSinWave::MvSinWave() = default;
+
+MvSinWave::~MvSinWave() = default;
+
+void MvSinWave::Init(unsigned w, unsigned h, unsigned long centre, unsigned long edge) {
+  if (w < 1 || h < 1 || w > INT_MAX / kPointsPerColumn || h > INT_MAX) return;
+  MvTransparentOverlay::Init(static_cast<int>(w), static_cast<int>(h));
+  points.assign(static_cast<std::size_t>(w) * kPointsPerColumn, MvColorPoint{});
+  pointCount = 0;
+  SetColor(centre, edge);
+  SetSpeed(0);
+  phase = 0;
+}
+
+void MvSinWave::SetColor(unsigned long centre, unsigned long edge) {
+  edgeColour = GetColor(edge);
+  centreColour = GetColor(centre);
+  FillColourTable();
+}
+
+void MvSinWave::FillColourTable() {
+  const std::vector<unsigned long> ramp = MvColorTools::GetColorInterpolationsExclusive(
+      centreColour, edgeColour, static_cast<int>(oneSideThickness) + 2);
+  for (std::size_t k = 0; k < ramp.size() && k < colourTable.size(); ++k) {
+    colourTable[k] = Point(GetColor(ramp[k]), 0, 0);
+  }
+}
+
+void MvSinWave::SetOneSideThickness(unsigned thickness) {
+  if (thickness > kMostThickness) return;
+  oneSideThickness = thickness;
+  FillColourTable();  // the ramp spreads over the new width
+}
+
+void MvSinWave::SetFramesPerSecond(unsigned long fps) {
+  if (fps == 0) {
+    frameInterval = TickTimer::kNever;
+    return;
+  }
+  frameInterval = static_cast<std::uint32_t>(1000 / fps);
+  frameTimer.Restart(0);
+}
+
+void MvSinWave::DrawToBack() {
+  if (!initialized) return;
+  if (phase == 0 || frameTimer.Elapsed(frameInterval)) {
+    phase += static_cast<std::uint32_t>(speed);
+    Redraw();
+    if (speed != 0 || noise != 0) PictureChanged();
+  }
+  MvTransparentOverlay::DrawToBack();
+}
+
+// With the phase at 0 a redraw changes the picture only when the curve moves or jitters.
+bool MvSinWave::Animating() {
+  if (phase == 0) return speed != 0 || noise != 0;
+  return frameTimer.Due(frameInterval);
+}
+
+void MvSinWave::Repaint() {
+  EraseInternalSurface();
+  if (pointCount > 0) SetPixels(points.data(), pointCount);
+}
+
+void MvSinWave::Redraw() {
+  EraseInternalSurface();
+  const long long band = static_cast<long long>(height) - 2LL * oneSideThickness - verticalMargin;
+  const double usable = band > 0 ? static_cast<double>(band) : 0.0;  // a band too thin is flat
+  const double top = static_cast<double>(verticalMargin / 2 + oneSideThickness);
+  const int thickness = static_cast<int>(oneSideThickness);
+  unsigned n = 0;
+  for (int x = 0; x < width; ++x) {
+    const double angle = phase * 0.1591549430918955 + x * 12.56637061435916 / width;
+    const double centre = (1 - std::sin(angle)) * usable * 0.5 + top;
+    const double y = centre + (2 * RandomProb() - 1) * noise;
+    if (y < 0 || !(y + thickness < height)) continue;
+    const int yi = static_cast<int>(y);
+    points[n++] = Point(centreColour, x, yi);
+    for (int k = 0; k < thickness; ++k) {
+      if (y - (k + 1) < 0) continue;
+      const MvColorPoint& c = colourTable[static_cast<std::size_t>(k)];
+      points[n++] = MvColorPoint{c.red, c.green, c.blue, x, yi + k + 1};
+      points[n++] = MvColorPoint{c.red, c.green, c.blue, x, yi - k - 1};
+    }
+  }
+  pointCount = n;
+  if (n > 0) SetPixels(points.data(), n);
+}
