@@ -3,9 +3,9 @@
 // pass only when it changed: an idle menu costs next to nothing per frame, and only the edit
 // field's cursor blinks.
 //
-// The list box hears the mouse through OnMouse, the edit field hears the keys through OnKey, and
-// the buttons report through OnButton. Enter adds the field's text to the list too; Escape ends
-// the game.
+// The list box hears the mouse through OnMouse and OnMouseWheel, the edit field hears the keys
+// through OnKey, and the buttons report through OnButton. Enter adds the field's text to the list
+// too; Escape ends the game.
 #include <cstdio>
 
 #include "vantor/vantor.h"
@@ -60,6 +60,7 @@ class MenuGame : public MvVantorApp {
   }
 
   void OnMouse(int x, int y, bool left, bool right) override { levels_.HandleMouse(x, y, left, right); }
+  void OnMouseWheel(int x, int y, int delta) override { levels_.HandleWheel(x, y, delta); }
 
   void OnKey(unsigned int key, int) override {
     if (key == kEscape) {

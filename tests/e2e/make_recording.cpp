@@ -12,6 +12,7 @@
 //   <ms> alt-enter               Alt held, Enter pressed
 //   <ms> move <x> <y>            the mouse, in screen coordinates
 //   <ms> click <x> <y>           the mouse there, the left button pressed and released
+//   <ms> wheel <notches>         the wheel turned where the mouse is, positive away from the user
 //   <ms> close <window>          the close box of a window (its handle in hex, as recordings write it)
 //
 // Inputs of one time keep their order. The end line lets the replay run four looks for events a
@@ -135,6 +136,15 @@ bool Input(std::uint32_t ms, const std::string& verb, std::istringstream& in, st
       out.push_back(Pointer(ms, Kind::Button, 0, 1));
       out.push_back(Pointer(ms, Kind::Button, 0, 0));
     }
+    return true;
+  }
+  if (verb == "wheel") {
+    int notches = 0;
+    if (!(in >> first) || !Number(first, &notches) || notches == 0 || notches < -273 || notches > 273 ||
+        (in >> extra)) {
+      return Fail(error, "'wheel' wants a number of notches, not 0");
+    }
+    out.push_back(Pointer(ms, Kind::Wheel, notches * 120, 0));
     return true;
   }
   if (verb == "close") {

@@ -30,6 +30,9 @@ void TestGame::OnMouse(int x, int y, bool left, bool right) {
   Heard("OnMouse " + std::to_string(x) + "," + std::to_string(y) + " " + (left ? "1" : "0") +
                   (right ? "1" : "0"));
 }
+void TestGame::OnMouseWheel(int x, int y, int delta) {
+  Heard("OnMouseWheel " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(delta));
+}
 void TestGame::OnWMUser(unsigned int message, unsigned int wParam, long lParam) {
   MvVantorApp::OnWMUser(message, wParam, lParam);  // button presses still arrive
   Heard("OnWMUser " + std::to_string(message) + " " + std::to_string(wParam) + " " +

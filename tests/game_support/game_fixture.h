@@ -33,6 +33,7 @@ class TestGame : public MvVantorApp {
   void OnMouse(int x, int y, bool left, bool right) override;  // "OnMouse x,y LR"
   void OnWMUser(unsigned int message, unsigned int wParam, long lParam) override;  // "OnWMUser m w l"
   void OnButton(const MvButton* button) override;  // "OnButton"
+  void OnMouseWheel(int x, int y, int delta) override;  // "OnMouseWheel x,y delta"
 
   int Count(const std::string& prefix) const;
 

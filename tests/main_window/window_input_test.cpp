@@ -60,6 +60,19 @@ TEST_F(MainWindowTest, MouseReachesTheGameInClientCoordinates) {
   EXPECT_EQ(game->Count("OnMouse 30,40 00"), 1);
 }
 
+TEST_F(MainWindowTest, TheWheelReachesTheGameInClientCoordinatesUnlessInputIsIgnored) {
+  StartGame(true);
+  const POINT p = ClientPoint(30, 40);
+  vt::headless::MoveMouse(p.x, p.y);
+  vt::input::MouseWheel(-360);
+  Pump();
+  EXPECT_EQ(game->Count("OnMouseWheel 30,40 -360"), 1);
+  VANTOR::IgnoreUserInput(true);
+  vt::input::MouseWheel(120);
+  Pump();
+  EXPECT_EQ(game->Count("OnMouseWheel"), 1);
+}
+
 TEST_F(MainWindowTest, IgnoredInputReachesNothingButTheCursorStillFollowsTheSwitch) {
   StartGame(true);
   VANTOR::IgnoreUserInput(true);

@@ -123,6 +123,33 @@ TEST_F(SdlEventsTest, MouseButtonsReachTheirWindowInClientCoordinates) {
   }
 }
 
+// SDL counts the wheel in notches; the desktop sends 120 a notch, positive away from the player,
+// also where the system flips SDL's sign.
+TEST_F(SdlEventsTest, TheWheelReachesTheWindowUnderTheMouseIn120thsOfANotch) {
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = SdlId(b_);
+  motion.motion.x = 20;
+  motion.motion.y = 30;
+  SDL_PushEvent(&motion);
+  for (const auto& [notches, direction] : {std::pair{-2, SDL_MOUSEWHEEL_NORMAL}, {1, SDL_MOUSEWHEEL_FLIPPED}}) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = SdlId(b_);
+    e.wheel.y = notches;
+    e.wheel.direction = direction;
+    SDL_PushEvent(&e);
+  }
+  g_seen.clear();
+  vt::CurrentDriver().PumpEvents();
+  vt::test::DispatchQueued();
+  const auto wheels = Messages(WM_MOUSEWHEEL);
+  ASSERT_EQ(wheels.size(), 2u);
+  EXPECT_EQ(wheels[0].hwnd, b_);
+  EXPECT_EQ(static_cast<SHORT>(HIWORD(wheels[0].wParam)), -240);
+  EXPECT_EQ(static_cast<SHORT>(HIWORD(wheels[1].wParam)), -120);
+}
+
 TEST_F(SdlEventsTest, WaitedForEventIsHandledBeforeLaterOnes) {
   PushButton(a_, SDL_BUTTON_LEFT, true, 5, 5);
   PushButton(a_, SDL_BUTTON_LEFT, false, 5, 5);

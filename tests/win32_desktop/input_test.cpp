@@ -53,6 +53,25 @@ TEST_F(InputTest, MouseMessagesCarryClientCoordinatesAndButtonFlags) {
   }
 }
 
+// The wheel goes where a click would, with the cursor's screen position and the turn in the high
+// word; outside every window, or without a turn, nobody hears it.
+TEST_F(InputTest, TheWheelCarriesScreenCoordinatesAndItsTurn) {
+  headless::MoveMouse(113, 95);
+  headless::KeyDown(VK_SHIFT);
+  input::MouseWheel(-240);
+  input::MouseWheel(0);
+  headless::MoveMouse(20, 20);
+  input::MouseWheel(120);
+  Pump();
+  const std::vector<Heard> got = Of(WM_MOUSEWHEEL);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].hwnd, main);
+  EXPECT_EQ(LOWORD(got[0].wParam), MK_SHIFT);
+  EXPECT_EQ(static_cast<SHORT>(HIWORD(got[0].wParam)), -240);
+  EXPECT_EQ(GET_X_LPARAM(got[0].lParam), 113);
+  EXPECT_EQ(GET_Y_LPARAM(got[0].lParam), 95);
+}
+
 struct NonClientCase {
   const char* name;
   int x, y;

@@ -30,10 +30,13 @@ TEST(RecordingFormatTest, WhatIsWrittenReadsBackTheSame) {
   moved.b = 7;
   Event display = moved;
   display.kind = Kind::Display;
+  Event wheel = display;
+  wheel.kind = Kind::Wheel;
+  wheel.a = -32768;
   const std::string written = HeaderLines(18446744073709551615ull) + ClockLine({0, 5}) +
                               DesktopLine({1280, 1024, 24, 75}) + EventLine(key) +
                               EventLine(text) + ClockLine({7, 4294967295u}) + EventLine(moved) +
-                              EventLine(display) + EndLine(10, 8);
+                              EventLine(display) + EventLine(wheel) + EndLine(10, 8);
   Recording r;
   int line = 0;
   std::string error;
@@ -45,12 +48,14 @@ TEST(RecordingFormatTest, WhatIsWrittenReadsBackTheSame) {
   ASSERT_EQ(r.clock.size(), 2u);
   EXPECT_EQ(r.clock[1].call, 7u);
   EXPECT_EQ(r.clock[1].ms, 4294967295u);
-  ASSERT_EQ(r.events.size(), 4u);
+  ASSERT_EQ(r.events.size(), 5u);
   EXPECT_EQ(r.events[0].a, 65);
   EXPECT_EQ(r.events[1].text, text.text);
   EXPECT_EQ(r.events[2].window, 0x20001u);
   EXPECT_EQ(r.events[2].a, -5);
   EXPECT_EQ(r.events[3].kind, Kind::Display);
+  EXPECT_EQ(r.events[4].kind, Kind::Wheel);
+  EXPECT_EQ(r.events[4].a, -32768);
   EXPECT_EQ(r.pumps, 10u);
   EXPECT_EQ(r.calls, 8u);
 }
@@ -94,6 +99,8 @@ TEST(RecordingFormatTest, ADamagedRecordingNamesTheLineAtFault) {
       {"events out of order", Recorded("4 5 display\n3 5 display\n" + end), 4},
       {"clock calls out of order", Recorded("clock 5 1\nclock 5 2\n" + end), 4},
       {"text that is not hex", Recorded("1 5 text 4g\n" + end), 3},
+      {"a wheel that did not turn", Recorded("1 5 wheel 0\n" + end), 3},
+      {"a wheel beyond a message's word", Recorded("1 5 wheel 32768\n" + end), 3},
       {"an end before the events", Recorded("8 5 display\nend 8 9\n"), 4},
       {"more after the end", Recorded(end + "1 5 display\n"), 4},
       {"an empty line", Recorded("\n" + end), 3},

@@ -524,6 +524,13 @@ class SdlDriver final : public Driver {
       case SDL_MOUSEBUTTONUP:
         MouseButton(e.button);
         break;
+      case SDL_MOUSEWHEEL:
+        // SDL counts notches, positive away from the user unless the system flips them.
+        if (FindById(e.wheel.windowID) && e.wheel.y != 0) {
+          const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+          input::MouseWheel(notches * 120);
+        }
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         // A release always counts, also one SDL sends to a window that was just replaced: a key

@@ -166,6 +166,17 @@ void MouseButton(Button button, bool down) {
   DeliverMouse(message, vk, down);
 }
 
+// The turn goes where a click would, with the cursor's screen position, as the desktop sends it.
+void MouseWheel(int delta) {
+  const run::Delivery delivery(recording::Kind::Wheel, 0, delta, 0);
+  State& s = S();
+  bool nonClient = false;
+  HWND target = Find(s.capture) ? s.capture : WindowFromPoint(s.cursor, &nonClient);
+  if (!target || nonClient || delta == 0) return;
+  const auto turn = static_cast<WORD>(static_cast<SHORT>(delta < -32768 ? -32768 : (delta > 32767 ? 32767 : delta)));
+  Post(target, WM_MOUSEWHEEL, MAKEWPARAM(MouseFlags(), turn), MAKELPARAM(s.cursor.x, s.cursor.y));
+}
+
 // While Alt is held (and for Alt itself and F10) keys are system keys; Ctrl+Alt is not.
 void Key(int virtualKey, bool down) {
   if (virtualKey <= 0 || virtualKey > 0xFF) return;

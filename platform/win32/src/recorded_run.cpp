@@ -176,6 +176,7 @@ void Deliver(const recording::Event& e) {
     case recording::Kind::Key: input::Key(e.a, e.b != 0); break;
     case recording::Kind::Move: input::MouseMove(e.a, e.b); break;
     case recording::Kind::Button: input::MouseButton(static_cast<input::Button>(e.a), e.b != 0); break;
+    case recording::Kind::Wheel: input::MouseWheel(e.a); break;
     case recording::Kind::Text: input::Text(e.text); break;
     case recording::Kind::Activate: input::Activate(window, e.a != 0); break;
     case recording::Kind::Close: input::CloseRequested(window); break;

@@ -18,7 +18,7 @@ struct KindName {
 constexpr KindName kKinds[] = {{Kind::Key, "key"},           {Kind::Move, "move"},         {Kind::Button, "button"},
                                {Kind::Text, "text"},         {Kind::Activate, "activate"}, {Kind::Close, "close"},
                                {Kind::Minimize, "minimize"}, {Kind::Restore, "restore"},   {Kind::Moved, "moved"},
-                               {Kind::Display, "display"}};
+                               {Kind::Display, "display"},   {Kind::Wheel, "wheel"}};
 
 std::string_view NameOf(Kind kind) {
   for (const KindName& k : kKinds) {
@@ -52,7 +52,7 @@ bool Flag(std::string_view field, int* out) { return Number(field, out) && (*out
 bool EventFields(Kind kind, const std::vector<std::string_view>& f, Event* e, std::string* error) {
   const std::size_t wanted = kind == Kind::Display                                             ? 3
                              : kind == Kind::Text || kind == Kind::Close || kind == Kind::Minimize ||
-                                       kind == Kind::Restore                                   ? 4
+                                       kind == Kind::Restore || kind == Kind::Wheel            ? 4
                              : kind == Kind::Moved                                             ? 6
                                                                                                : 5;
   if (f.size() != wanted) {
@@ -72,6 +72,9 @@ bool EventFields(Kind kind, const std::vector<std::string_view>& f, Event* e, st
       break;
     case Kind::Text:
       ok = system::Unhex(f[3], e->text);
+      break;
+    case Kind::Wheel:
+      ok = Number(f[3], &e->a) && e->a != 0 && e->a >= -32768 && e->a <= 32767;
       break;
     case Kind::Activate:
       ok = Number(f[3], &e->window, 16) && Flag(f[4], &e->a);
@@ -120,6 +123,9 @@ std::string EventLine(const Event& e) {
     case Kind::Button:
       field(std::to_string(e.a));
       field(std::to_string(e.b));
+      break;
+    case Kind::Wheel:
+      field(std::to_string(e.a));
       break;
     case Kind::Text:
       {

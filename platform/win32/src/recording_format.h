@@ -12,6 +12,7 @@
 //   end <pumps> <calls>             the run's last line: how many looks and clock calls it made
 //
 // Events: key <virtual key> <1 down|0 up>, move <x> <y>, button <0 left|1 right|2 middle> <1|0>,
+// wheel <turn> (120 a notch, positive away from the user; non-zero, within -32768..32767),
 // text <utf-8 as hex>, activate <window> <1|0>, close <window>, minimize <window>,
 // restore <window>, moved <window> <x> <y>, display. Windows are handles in hex; coordinates are
 // screen coordinates.
@@ -32,14 +33,15 @@ namespace vt::recording {
 
 inline constexpr int kVersion = 1;
 
-enum class Kind : std::uint8_t { Key, Move, Button, Text, Activate, Close, Minimize, Restore, Moved, Display };
+enum class Kind : std::uint8_t { Key, Move, Button, Text, Activate, Close, Minimize, Restore, Moved, Display, Wheel };
 
 struct Event {
   std::uint64_t pump = 0;
   std::uint32_t tick = 0;
   Kind kind = Kind::Display;
   std::uintptr_t window = 0;  // activate, close, minimize, restore, moved
-  int a = 0;                  // key: the key; move, moved: x; button: the button; activate: 1/0
+  int a = 0;                  // key: the key; move, moved: x; button: the button; activate: 1/0;
+                              // wheel: the turn
   int b = 0;                  // key, button: 1 down / 0 up; move, moved: y
   std::string text;           // text: the characters (utf-8)
 };

@@ -58,3 +58,4 @@ void MvVantorApp::OnLeftDrag(const CPoint&) {}
 void MvVantorApp::OnFrame() { VANTOR::SpriteFlip(); }
 void MvVantorApp::OnWindowMove(int, int) {}
 void MvVantorApp::OnButton(const MvButton*) {}
+void MvVantorApp::OnMouseWheel(int, int, int) {}

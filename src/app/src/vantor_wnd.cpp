@@ -140,6 +140,13 @@ LRESULT VantorWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                              (wParam & MK_LBUTTON) != 0, (wParam & MK_RBUTTON) != 0);
       }
       break;
+    case WM_MOUSEWHEEL:
+      if (MvVantorApp* target = InputTarget()) {
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};  // the wheel tells screen coordinates
+        ::ScreenToClient(GetSafeHwnd(), &at);
+        target->OnMouseWheel(at.x, at.y, static_cast<SHORT>(HIWORD(wParam)));
+      }
+      return 0;
     default:
       break;
   }

@@ -89,7 +89,8 @@ bool Replaying();
 // ---------------------------------------------------------------------------------------------
 // Input: what a driver (or a test, through the headless driver) reports happened on the desktop.
 // The platform turns it into the messages the desktop sends: mouse messages to the window under
-// the cursor (or the capture), key messages to the focus window (WM_SYSKEYDOWN while Alt is held),
+// the cursor (or the capture; WM_MOUSEWHEEL too, with screen coordinates in lParam and the turn in
+// the high word of wParam), key messages to the focus window (WM_SYSKEYDOWN while Alt is held),
 // WM_ACTIVATEAPP on activation changes, WM_CLOSE from the close box, WM_DISPLAYCHANGE on a new mode.
 // Coordinates are screen coordinates.
 // ---------------------------------------------------------------------------------------------
@@ -97,6 +98,7 @@ namespace input {
 enum class Button : std::uint8_t { Left, Right, Middle };
 void MouseMove(int x, int y);
 void MouseButton(Button button, bool down);
+void MouseWheel(int delta);  // a turn of the wheel: 120 a notch, positive away from the user
 void Key(int virtualKey, bool down);  // auto-repeat: down again without an up
 void Text(std::string_view utf8);     // characters the keyboard produced outside key messages
 void Activate(HWND hwnd, bool active);

@@ -77,6 +77,9 @@ class MvVantorApp : public MvSoundEnabledApp {
   virtual void OnWindowMove(int xOrWidth, int yOrHeight);
   // A registered button was clicked, or a press of it was posted.
   virtual void OnButton(const MvButton* button);
+  // The mouse wheel turned over the main window: the cursor in client coordinates, the turn in
+  // 120ths of a notch, positive away from the player (MvDXListBox::HandleWheel takes it as it is).
+  virtual void OnMouseWheel(int x, int y, int delta);
 
   // --- Input.
   // Posts the key to the main window; it arrives through the window like a typed one. Nothing
