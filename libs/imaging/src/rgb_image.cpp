@@ -130,6 +130,22 @@ MvRGBImage MvRGBImage::FromMemory(const void* data, std::size_t size, const char
   return image;
 }
 
+MvRGBImage MvRGBImage::FromPixels(int width, int height, std::vector<std::uint32_t> argb, bool hasAlpha,
+                                  const char* name) {
+  MvRGBImage image;
+  if (width < 1 || height < 1 || width > kMaxImageSide || height > kMaxImageSide) return image;
+  if (argb.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return image;
+  auto body = std::make_shared<Body>();
+  body->width = width;
+  body->height = height;
+  body->hasAlpha = hasAlpha;
+  body->fileName = name ? name : "";
+  argb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  body->pixels = std::move(argb);
+  image.body_ = std::move(body);
+  return image;
+}
+
 MvRGBImage MvRGBImage::FromFile(const char* file) {
   std::vector<std::uint8_t> bytes;
   std::size_t fileSize = 0;

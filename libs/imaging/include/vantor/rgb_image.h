@@ -25,6 +25,11 @@ class MvRGBImage {
   static MvRGBImage FromFile(const char* file);
   // nameHint names the data for the format guess (".tga") and becomes FileName(); may be null.
   static MvRGBImage FromMemory(const void* data, std::size_t size, const char* nameHint = nullptr);
+  // An image of pixels a program made: width * height values 0xAARRGGBB, rows top to bottom; name
+  // becomes FileName() (may be null). Empty when the size is outside 1..kMaxImageSide or the pixels
+  // are too few.
+  static MvRGBImage FromPixels(int width, int height, std::vector<std::uint32_t> argb, bool hasAlpha,
+                               const char* name);
 
   int Width() const { return body_ ? body_->width : 0; }
   int Height() const { return body_ ? body_->height : 0; }
