@@ -405,6 +405,7 @@ class Demo : public MvVantorApp {
     if (on == (state_ == State::Paused)) return;
     state_ = on ? State::Paused : State::Playing;
     MvMidi::PauseAll(on);
+    Freeze(on);
     if (on) {
       Centre(heading_, "PAUSED");
       // Effect: a procedural dimming of the paused playfield goes here.
@@ -415,6 +416,17 @@ class Demo : public MvVantorApp {
       ShowButtons({});
     }
     std::printf("vantor_demo: %s at frame %lu\n", on ? "paused" : "resumed", VANTOR::GetCurrFrame());
+  }
+
+  // While paused nothing moves or turns: the animations stop and the birds hold still.
+  void Freeze(bool on) {
+    for (Thing* thing : things_) {
+      if (on) thing->StopAnimation();
+      else thing->StartAnimation(false, false);
+      if (thing->GetKind() == kBird) thing->SetXVelocity(on ? 0 : kBirdSpeed);
+    }
+    if (on) ship_->StopAnimation();
+    else ship_->StartAnimation(false, false);
   }
 
   void GameOver() {
