@@ -86,7 +86,10 @@ constexpr int kLives = 3;
 constexpr int kSafeFrames = 90;  // after a hit the ship blinks and nothing hurts it
 constexpr int kGameOverFrames = 120;
 
-// Sprites are drawn in front of the ground in their layer; the texts and buttons in front of them.
+// Within the front layer the larger group is drawn first: the ground, the texts, the things, the
+// ship, the buttons. Overlays drawn before the first sprite are drawn only when they change, so the
+// texts cost nothing while they stand; the sprites save and put back what lies under them.
+constexpr int kTextGroup = 3;
 constexpr int kThingGroup = 2;
 constexpr int kShipGroup = 1;
 constexpr int kFrontGroup = 0;
@@ -296,7 +299,7 @@ class Demo : public MvVantorApp {
   }
 
   MvTextBox* AddText(int x, int y, int width, int height, const MvFont& font) {
-    auto box = std::make_unique<MvTextBox>(kFrontGroup);
+    auto box = std::make_unique<MvTextBox>(kTextGroup);
     box->Init(width, height, font);
     box->EnableScrolling(false);  // the texts keep their place on the screen
     box->SetScreenPos(x, y);
