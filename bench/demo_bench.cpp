@@ -79,7 +79,7 @@ double Median(std::vector<double> values) {
 int main(int, char** argv) {
   const std::filesystem::path bin = std::filesystem::absolute(argv[0]).parent_path();
   const std::string program = (bin / "vantor_demo").string();
-  const std::filesystem::path sessions = std::filesystem::path(VANTOR_SOURCE_DIR) / "examples" / "demo" / "sessions";
+  const std::filesystem::path sessions = std::filesystem::path(VANTOR_SOURCE_DIR) / "tests" / "e2e" / "recordings";
   const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "vantor_bench_demo";
   std::filesystem::create_directories(scratch);
 
@@ -94,8 +94,8 @@ int main(int, char** argv) {
   std::vector<double> perFrame, copyTimes;
   long frames = 0;
   for (int r = 0; r < kRounds; ++r) {
-    const Run whole = Replay(program, scratch, (sessions / "play.recording").string());
-    const Run title = Replay(program, scratch, (sessions / "quit.recording").string());
+    const Run whole = Replay(program, scratch, (sessions / "demo_play.recording").string());
+    const Run title = Replay(program, scratch, (sessions / "demo_quit.recording").string());
     if (whole.seconds < 0 || title.seconds < 0 || whole.frames <= title.frames) {
       std::fprintf(stderr, "vantor_bench_demo: %s did not replay its sessions (is it built?)\n", program.c_str());
       return 2;

@@ -13,6 +13,8 @@
 //   <ms> move <x> <y>            the mouse, in screen coordinates
 //   <ms> click <x> <y>           the mouse there, the left button pressed and released
 //   <ms> wheel <notches>         the wheel turned where the mouse is, positive away from the user
+//   <ms> button down, <ms> button up   the left button pressed or released where the mouse is
+//   <ms> activate <window> <1|0> a window given or taken the foreground (its handle in hex)
 //   <ms> close <window>          the close box of a window (its handle in hex, as recordings write it)
 //
 // Inputs of one time keep their order. The end line lets the replay run four looks for events a
@@ -145,6 +147,25 @@ bool Input(std::uint32_t ms, const std::string& verb, std::istringstream& in, st
       return Fail(error, "'wheel' wants a number of notches, not 0");
     }
     out.push_back(Pointer(ms, Kind::Wheel, notches * 120, 0));
+    return true;
+  }
+  if (verb == "button") {
+    if (!(in >> first) || (first != "down" && first != "up") || (in >> extra)) {
+      return Fail(error, "'button' wants down or up");
+    }
+    out.push_back(Pointer(ms, Kind::Button, 0, first == "down" ? 1 : 0));
+    return true;
+  }
+  if (verb == "activate") {
+    Event e;
+    e.tick = ms;
+    e.kind = Kind::Activate;
+    if (!(in >> first >> second) || !Number(first, &e.window, 16) || (second != "0" && second != "1") ||
+        (in >> extra)) {
+      return Fail(error, "'activate' wants the window's handle in hex and 1 or 0");
+    }
+    e.a = second == "1" ? 1 : 0;
+    out.push_back(e);
     return true;
   }
   if (verb == "close") {
