@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -216,21 +217,39 @@ std::vector<Scene> Scenes() {
   };
 }
 
-class ConformanceTest : public DepthTest, public ::testing::WithParamInterface<int> {};
+// Blends read the destination through framebuffer fetch where the driver has it, else from a copy
+// taken before each draw; both ways run here.
+struct Way {
+  int bits;
+  bool fetch;
+};
+
+class ConformanceTest : public DepthTest, public ::testing::WithParamInterface<Way> {
+ protected:
+  void TearDown() override {
+    DepthTest::TearDown();
+    unsetenv("VANTOR_GL_FETCH");
+  }
+};
 
 TEST_P(ConformanceTest, EverySceneGivesTheSameFrame) {
-  StartBoth(640, 480, GetParam());
-  std::printf("%-48s %6s  largest difference\n", "scene", "bits");
+  const Way way = GetParam();
+  if (!way.fetch) setenv("VANTOR_GL_FETCH", "0", 1);
+  StartBoth(640, 480, way.bits);
+  std::printf("%-48s %4s %-6s  largest difference\n", "scene", "bits", "blends");
   for (const Scene& scene : Scenes()) {
     const int difference = Compare(scene.draw);
-    std::printf("%-48s %6d  %d\n", scene.name, GetParam(), difference);
+    std::printf("%-48s %4d %-6s  %d\n", scene.name, way.bits, way.fetch ? "fetch" : "copy", difference);
     EXPECT_GE(difference, 0) << scene.name;
     EXPECT_LE(difference, scene.tolerance) << scene.name;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bits, ConformanceTest, ::testing::Values(16, 32),
-                         [](const auto& info) { return std::to_string(info.param) + "bits"; });
+INSTANTIATE_TEST_SUITE_P(Ways, ConformanceTest,
+                         ::testing::Values(Way{16, true}, Way{32, true}, Way{16, false}, Way{32, false}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.bits) + (info.param.fetch ? "bitsFetch" : "bitsCopy");
+                         });
 
 }  // namespace
 }  // namespace depth_test

@@ -1,6 +1,7 @@
 #include "device.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "surface.h"
@@ -30,7 +31,12 @@ void main() {
 }
 )";
 
-constexpr const char* kBlitFragment = R"(#version 300 es
+// The fragment program comes in two forms: with framebuffer fetch the destination pixel is read
+// where it is written, otherwise from a copy taken before the draw.
+constexpr const char* kBlitFragment = R"(
+#ifdef FETCH
+#extension GL_EXT_shader_framebuffer_fetch : require
+#endif
 precision highp float;
 precision highp int;
 precision highp usampler2D;
@@ -47,7 +53,11 @@ uniform uint key;
 uniform int alpha;
 flat in ivec4 vD;
 flat in ivec4 vS;
+#ifdef FETCH
+inout uint colour;
+#else
 out uint colour;
+#endif
 int MapAxis(int d, int origin, int len, int sOrigin, int sLen) {
   int num = (2 * (d - origin) + 1) * sLen;
   int den = 2 * len;
@@ -74,7 +84,11 @@ void main() {
     colour = raw;
     return;
   }
+#ifdef FETCH
+  uint dst = colour;
+#else
   uint dst = texelFetch(destCopy, p - copyOrigin, 0).r;
+#endif
   uint w = uint(a);
   if (rgb565) {
     colour = (Mix(raw >> 11, dst >> 11, w) << 11) | (Mix((raw >> 5) & 63u, (dst >> 5) & 63u, w) << 5) |
@@ -210,6 +224,7 @@ bool Device::Current() { return context_ && vt::gl::MakeCurrent(context_); }
 
 void Device::LoseContext() {
   if (!context_) return;
+  pending_ = PendingBlits{};  // what was queued is lost with the context
   Current();
   for (DepthSurface* surface : surfaces) surface->DropGl();
   ReleaseGl();
@@ -218,8 +233,25 @@ void Device::LoseContext() {
   ++generation;
 }
 
+bool HasGlExtension(const char* name) {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const auto* ext = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (ext && std::strcmp(ext, name) == 0) return true;
+  }
+  return false;
+}
+
 bool Device::BuildPrograms(std::string& reason) {
-  blitProgram_ = Link(kBlitVertex, kBlitFragment, reason);
+  const char* forced = std::getenv("VANTOR_GL_FETCH");  // "0": the copying form, for comparison
+  fetch_ = HasGlExtension("GL_EXT_shader_framebuffer_fetch") && !(forced && std::strcmp(forced, "0") == 0);
+  if (fetch_) {
+    std::string ignored;
+    blitProgram_ = Link(kBlitVertex, (std::string("#version 300 es\n#define FETCH 1\n") + kBlitFragment).c_str(), ignored);
+    fetch_ = blitProgram_ != 0;
+  }
+  if (!blitProgram_) blitProgram_ = Link(kBlitVertex, (std::string("#version 300 es\n") + kBlitFragment).c_str(), reason);
   if (!blitProgram_) return false;
   presentProgram_ = Link(kPresentVertex, kPresentFragment, reason);
   if (!presentProgram_) return false;

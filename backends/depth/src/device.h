@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "vantor/gl_context.h"
 #include "vantor/platform.h"
@@ -37,6 +38,17 @@ struct BlitState {
   int alpha = 0;
   bool rgb565 = false;
   bool blends = false;    // some weights lie between 0 and 255: the destination is read
+  bool operator==(const BlitState&) const = default;
+};
+
+// Blits queued for one destination from one source, drawn together by Device::Flush: the whole
+// of a frame's sprites from one picture becomes one draw.
+struct PendingBlits {
+  DepthSurface* dest = nullptr;
+  DepthSurface* src = nullptr;
+  BlitState state;
+  std::vector<BlitInstance> instances;
+  RECT bounds{};  // of the instances' clip rectangles
 };
 
 // An off-screen texture with its framebuffer, reused between operations.
@@ -83,6 +95,15 @@ struct Device {
   // makes a new context.
   void LoseContext();
 
+  // Queues one blit; a queue for another pair, or one whose blend must see this blit's
+  // destination pixels first, is drawn before. Flush draws what is queued; every operation that
+  // reads or changes a surface's pixels, its texture or its mask flushes first.
+  void Queue(DepthSurface* dest, DepthSurface* src, const BlitState& state, const BlitInstance& blit);
+  void Flush();
+  // The fragments read the destination pixel themselves (framebuffer fetch): blended blits need
+  // no copy of the destination and may overlap within one draw.
+  bool Fetches() const { return fetch_; }
+
   // Draws the instances of src into the framebuffer of size (w, h) bound now.
   void DrawBlits(GLuint src, int srcW, int srcH, const BlitState& state, GLuint destCopy, int copyX, int copyY,
                  int w, int h, const BlitInstance* instances, std::size_t count);
@@ -108,6 +129,8 @@ struct Device {
   GLuint instanceBuffer_ = 0;
   GLint blitUniforms_[16] = {};
   GLint presentUniforms_[8] = {};
+  bool fetch_ = false;
+  PendingBlits pending_;
   GLenum readFormat_ = GL_RGBA_INTEGER;  // what the driver reads integer framebuffers as best
   Scratch scratch_[3];
   std::unique_ptr<std::uint32_t[]> staging_;
@@ -116,5 +139,8 @@ struct Device {
 };
 
 using DevicePtr = std::shared_ptr<Device>;
+
+// True when the current context offers the GL extension.
+bool HasGlExtension(const char* name);
 
 }  // namespace depth

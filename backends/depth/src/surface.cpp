@@ -56,6 +56,7 @@ MemoryView DepthSurface::View() const {
 // ---------------------------------------------------------------------------------------------
 
 void DepthSurface::ReleaseGl() {
+  device_->Flush();  // queued blits may read or draw into this surface
   if (!texture_ && !framebuffer_ && !maskTexture_) return;
   if (device_->Current()) {
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
@@ -74,7 +75,8 @@ void DepthSurface::DropGl() {
 }
 
 bool DepthSurface::EnsureTexture() {
-  if (!device_->Current()) return false;
+  if (pixels_.empty() || !device_->Current()) return false;
+  device_->Flush();
   if (!texture_) {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
@@ -116,6 +118,7 @@ bool DepthSurface::EnsureFramebuffer() {
 }
 
 void DepthSurface::EnsureMemory() {
+  device_->Flush();
   if (!memoryStale_ || !texture_ || !EnsureFramebuffer()) return;
   device_->ReadRaw(0, 0, width_, height_, reinterpret_cast<std::uint8_t*>(pixels_.data()), pitch_, format_);
   memoryStale_ = false;
@@ -135,6 +138,7 @@ void DepthSurface::TextureChanged() {
 bool DepthSurface::Allocate(int width, int height) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
   if (dc_) return false;  // the device context draws into the current memory
+  device_->Flush();
   const vt::PixelFormat format = device_->format;
   const int pitch = (width * vt::BytesPerPixel(format) + 15) & ~15;
   std::vector<std::uint32_t> pixels;
@@ -191,6 +195,7 @@ bool DepthSurface::IsLost() {
 
 void DepthSurface::Discard() {
   if (dc_) return;
+  device_->Flush();  // blits queued from or into it land first
   std::vector<std::uint32_t>().swap(pixels_);
   std::vector<std::uint8_t>().swap(mask_);
   ReleaseGl();
@@ -209,6 +214,7 @@ bool DepthSurface::Restore() {
 
 void DepthSurface::ResetContents() {
   if (!Ready()) return;
+  device_->Flush();
   std::fill(pixels_.begin(), pixels_.end(), 0u);
   MemoryChanged();
   memoryStale_ = false;
@@ -277,7 +283,9 @@ void DepthSurface::OptimizeAlphaBlitting(int, int, unsigned long) {}
 
 // The queued GPU work done; a frame read afterwards costs no wait.
 void DepthSurface::WaitForBlitToComplete() {
-  if (texture_ && device_->Current()) glFinish();
+  if (!device_->Current()) return;
+  device_->Flush();
+  glFinish();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -412,6 +420,7 @@ bool DepthSurface::LoadAlphaMask(CString file) {
   if (!Ready() || file.IsEmpty()) return false;
   std::vector<std::uint8_t> mask;
   if (!LoadAlphaMaskImage(file.c_str(), width_, height_, mask)) return false;
+  device_->Flush();  // blits queued before keep the mask they were made with
   mask_ = std::move(mask);
   maskStale_ = true;
   return true;
@@ -511,6 +520,7 @@ bool DepthSurface::Flip() {
   if (role_ != Role::FlipPrimary || !back_ || !device_->surfaces.contains(back_)) return false;
   if (IsLost() || back_->IsLost() || dc_ || back_->dc_) return false;
   if (back_->width_ != width_ || back_->height_ != height_ || back_->format_ != format_) return false;
+  device_->Flush();  // what was queued for the back buffer lands there before it is shown
   pixels_.swap(back_->pixels_);
   std::swap(texture_, back_->texture_);
   std::swap(framebuffer_, back_->framebuffer_);

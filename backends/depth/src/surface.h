@@ -111,6 +111,8 @@ class DepthSurface final : public ISURFACE {
   // surface. On the GPU when it can; in memory otherwise.
   bool BlitPairs(DepthSurface& src, const RECT* d, const RECT* s, std::size_t count, bool exact);
   void BlitInMemory(DepthSurface& src, const RECT& d, const RECT& s, bool exact);
+  // A blit of this surface into itself, drawn at once from a copy of the surface.
+  void BlitIntoItself(const BlitState& state, const BlitInstance& blit);
   template <class Op, class PerPixel>
   bool BlitThroughOp(ISURFACE* src, const RECT* dest, const RECT* srcRect, Op& op, PerPixel perPixel);
   bool BlitAt(ISURFACE* src, int x, int y, const RECT* srcRect, bool exact);
@@ -144,6 +146,7 @@ class DepthSurface final : public ISURFACE {
 
   friend class Loader;
   friend class BlitJob;
+  friend struct Device;  // draws the queued blits
 };
 
 }  // namespace depth

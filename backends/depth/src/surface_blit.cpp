@@ -1,7 +1,9 @@
 // The depth surface's blits (Blt, BltFast, CopyRect, BltBatch on the GPU; BltTransform and
-// BltEffect in memory): clipping to both surfaces, scaling, batches. A batch is one instanced draw
-// for as many rectangles as can share it: all of them unless blended ones overlap, since a blend
-// reads a copy of the destination taken before the draw.
+// BltEffect in memory): clipping to both surfaces, scaling, batches. Blits are queued and drawn
+// together, one instanced draw for every blit from one source into one destination until
+// something else touches either: a frame's sprites of one picture are one draw. Without
+// framebuffer fetch a blend reads a copy of the destination taken before the draw, so blended
+// blits that overlap start a new draw.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -117,7 +119,6 @@ void DepthSurface::BlitInMemory(DepthSurface& src, const RECT& d, const RECT& s,
 }
 
 bool DepthSurface::BlitPairs(DepthSurface& src, const RECT* d, const RECT* s, std::size_t count, bool exact) {
-  const bool self = &src == this;
   BlitState state;
   state.exact = exact;
   state.keyed = src.keyed_;
@@ -125,80 +126,96 @@ bool DepthSurface::BlitPairs(DepthSurface& src, const RECT* d, const RECT* s, st
   state.alpha = src.alpha_;
   state.rgb565 = format_ == vt::PixelFormat::RGB565;
   state.blends = !exact && (!src.mask_.empty() || (src.alpha_ > 0 && src.alpha_ < 100));
-
-  std::vector<BlitInstance> batch;
-  RECT bounds{};
-  bool drew = false;
-  auto flush = [&]() {
-    if (batch.empty()) return;
-    if (!src.EnsureTexture() || !EnsureFramebuffer()) {
-      batch.clear();
-      return;
-    }
-    state.mask = src.mask_.empty() ? 0 : src.maskTexture_;
-    GLuint from = src.texture_;
-    if (self) {
-      // The source as it is before this draw.
-      Scratch& snap = device_->ScratchOf(0, width_, height_);
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, snap.framebuffer);
-      glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-      from = snap.texture;
-    }
-    GLuint destCopy = 0;
-    if (state.blends) {
-      const int w = bounds.right - bounds.left;
-      const int h = bounds.bottom - bounds.top;
-      Scratch& copy = device_->ScratchOf(1, w, h);
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy.framebuffer);
-      glBlitFramebuffer(bounds.left, bounds.top, bounds.right, bounds.bottom, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                        GL_NEAREST);
-      destCopy = copy.texture;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    device_->DrawBlits(from, src.width_, src.height_, state, destCopy, bounds.left, bounds.top, width_, height_,
-                       batch.data(), batch.size());
-    batch.clear();
-    drew = true;
-  };
-
   for (std::size_t i = 0; i < count; ++i) {
     const RECT clip = Intersect(d[i], Whole(width_, height_));
     if (Empty(clip) || Empty(s[i])) continue;
     if (!FitsGpu(d[i], s[i])) {
-      flush();
-      if (drew) TextureChanged();
-      drew = false;
       BlitInMemory(src, d[i], s[i], exact);
       continue;
     }
-    // A blend reads the destination as it was before the draw, and a blit into itself reads the
-    // source so: a rectangle that must see an earlier one's pixels starts a new draw.
-    if (!batch.empty() && (self || (state.blends && [&] {
-          for (const BlitInstance& b : batch) {
-            if (Overlaps(clip, RECT{b.clip[0], b.clip[1], b.clip[2], b.clip[3]})) return true;
-          }
-          return false;
-        }()))) {
-      flush();
-    }
-    if (batch.empty()) {
-      bounds = clip;
+    const BlitInstance blit{{static_cast<GLint>(d[i].left), static_cast<GLint>(d[i].top),
+                             static_cast<GLint>(d[i].right - d[i].left), static_cast<GLint>(d[i].bottom - d[i].top)},
+                            {static_cast<GLint>(s[i].left), static_cast<GLint>(s[i].top),
+                             static_cast<GLint>(s[i].right - s[i].left), static_cast<GLint>(s[i].bottom - s[i].top)},
+                            {static_cast<GLint>(clip.left), static_cast<GLint>(clip.top),
+                             static_cast<GLint>(clip.right), static_cast<GLint>(clip.bottom)}};
+    if (&src == this) {
+      BlitIntoItself(state, blit);
     } else {
-      bounds = RECT{std::min(bounds.left, clip.left), std::min(bounds.top, clip.top),
-                    std::max(bounds.right, clip.right), std::max(bounds.bottom, clip.bottom)};
+      device_->Queue(this, &src, state, blit);
     }
-    batch.push_back(BlitInstance{{static_cast<GLint>(d[i].left), static_cast<GLint>(d[i].top),
-                                  static_cast<GLint>(d[i].right - d[i].left), static_cast<GLint>(d[i].bottom - d[i].top)},
-                                 {static_cast<GLint>(s[i].left), static_cast<GLint>(s[i].top),
-                                  static_cast<GLint>(s[i].right - s[i].left), static_cast<GLint>(s[i].bottom - s[i].top)},
-                                 {static_cast<GLint>(clip.left), static_cast<GLint>(clip.top),
-                                  static_cast<GLint>(clip.right), static_cast<GLint>(clip.bottom)}});
+    TextureChanged();
   }
-  flush();
-  if (drew) TextureChanged();
   return true;
+}
+
+// The source is read as it is before the draw, and so is the destination where a blend reads it
+// without framebuffer fetch.
+void DepthSurface::BlitIntoItself(const BlitState& blitState, const BlitInstance& blit) {
+  if (!EnsureFramebuffer()) return;
+  BlitState state = blitState;
+  state.mask = mask_.empty() ? 0 : maskTexture_;
+  Scratch& snap = device_->ScratchOf(0, width_, height_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, snap.framebuffer);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  const GLuint destCopy = state.blends && !device_->Fetches() ? snap.texture : 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  device_->DrawBlits(snap.texture, width_, height_, state, destCopy, 0, 0, width_, height_, &blit, 1);
+}
+
+void Device::Queue(DepthSurface* dest, DepthSurface* src, const BlitState& state, const BlitInstance& blit) {
+  const RECT clip{blit.clip[0], blit.clip[1], blit.clip[2], blit.clip[3]};
+  PendingBlits& p = pending_;
+  bool joins = !p.instances.empty() && p.dest == dest && p.src == src && p.state == state;
+  if (joins && state.blends && !fetch_) {
+    // Without fetch a blend reads a copy taken before the draw: it must not overlap an earlier one.
+    for (const BlitInstance& b : p.instances) {
+      if (Overlaps(clip, RECT{b.clip[0], b.clip[1], b.clip[2], b.clip[3]})) {
+        joins = false;
+        break;
+      }
+    }
+  }
+  if (!joins) {
+    Flush();
+    p.dest = dest;
+    p.src = src;
+    p.state = state;
+    p.bounds = clip;
+  } else {
+    p.bounds = RECT{std::min(p.bounds.left, clip.left), std::min(p.bounds.top, clip.top),
+                    std::max(p.bounds.right, clip.right), std::max(p.bounds.bottom, clip.bottom)};
+  }
+  p.instances.push_back(blit);
+}
+
+void Device::Flush() {
+  if (pending_.instances.empty()) return;
+  PendingBlits p;
+  std::swap(p, pending_);
+  DepthSurface& src = *p.src;
+  DepthSurface& dest = *p.dest;
+  if (!src.EnsureTexture() || !dest.EnsureFramebuffer()) return;
+  BlitState state = p.state;
+  state.mask = src.mask_.empty() ? 0 : src.maskTexture_;
+  GLuint destCopy = 0;
+  if (state.blends && !fetch_) {
+    const int w = p.bounds.right - p.bounds.left;
+    const int h = p.bounds.bottom - p.bounds.top;
+    Scratch& copy = ScratchOf(1, w, h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, dest.framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy.framebuffer);
+    glBlitFramebuffer(p.bounds.left, p.bounds.top, p.bounds.right, p.bounds.bottom, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    destCopy = copy.texture;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, dest.framebuffer_);
+  DrawBlits(src.texture_, src.width_, src.height_, state, destCopy, p.bounds.left, p.bounds.top, dest.width_,
+            dest.height_, p.instances.data(), p.instances.size());
+  // The next queue reuses the storage.
+  p.instances.clear();
+  std::swap(p.instances, pending_.instances);
 }
 
 bool DepthSurface::Blt(ISURFACE* src, const RECT* dest, const RECT* srcRect) {
