@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "vantor/driver.h"
 #include "vantor/platform.h"
 
 #if VT_HAVE_EGL
@@ -111,6 +112,7 @@ Context* CreateContext(std::string& reason) {
     reason = "OpenGL is switched off";
     return nullptr;
   }
+  CurrentDriver().YieldGl();
   EglDisplay& d = Display();
   if (d.display == EGL_NO_DISPLAY) {
     reason = d.failure;
@@ -144,7 +146,7 @@ Context* CreateContext(std::string& reason) {
     c->surface = eglCreatePbufferSurface(d.display, config, pbuffer);
   }
   if (!MakeCurrent(c)) {
-    reason = "the OpenGL ES 3 context cannot be made current";
+    reason = "the OpenGL ES 3 context cannot be made current (EGL error " + std::to_string(eglGetError()) + ")";
     DestroyContext(c);
     return nullptr;
   }
