@@ -2,7 +2,8 @@
 # same for a game built against an installed engine and for one built in this tree.
 #
 #   <prefix>/lib/          libvantor.so and the shared libraries it needs, libvantor_main.a (the
-#                          program entry), RELEASE_PlaneSurface.dll (the kernel finds it beside itself)
+#                          program entry), RELEASE_PlaneSurface.dll and RELEASE_DepthSurface.dll (the
+#                          kernel finds them beside itself)
 #   <prefix>/lib/cmake/Vantor/   find_package(Vantor): Vantor::vantor, Vantor::vantor_main
 #   <prefix>/lib/pkgconfig/vantor.pc   pkg-config --cflags --libs vantor
 #   <prefix>/include/vantor/     the public headers: each room's and library's include/, no internal/
@@ -22,6 +23,9 @@ install(TARGETS ${vantor_package_targets} EXPORT VantorTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(TARGETS vantor_plane LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+if(TARGET vantor_depth)
+  install(TARGETS vantor_depth LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endif()
 install(EXPORT VantorTargets NAMESPACE Vantor:: DESTINATION ${vantor_cmake_dir})
 
 # The headers are exactly the folders these targets show their users in the build, so a room or

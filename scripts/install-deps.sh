@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   fonts-dejavu-core fluid-soundfont-gm
   libjpeg-dev libpng-dev
+  libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   libx11-dev libxtst-dev xvfb xauth x11-utils time
 )

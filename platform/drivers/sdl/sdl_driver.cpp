@@ -181,7 +181,7 @@ class SdlDriver final : public Driver {
       SetLastError(ERROR_GEN_FAILURE);
       return;
     }
-    m->renderer = SDL_CreateRenderer(m->window, -1, SDL_RENDERER_ACCELERATED);
+    if (!glYielded_) m->renderer = SDL_CreateRenderer(m->window, -1, SDL_RENDERER_ACCELERATED);
     if (!m->renderer) m->renderer = SDL_CreateRenderer(m->window, -1, SDL_RENDERER_SOFTWARE);
     if (!m->renderer) {
       Warn("sdl: cannot draw in a window: %s", SDL_GetError());
@@ -227,6 +227,22 @@ class SdlDriver final : public Driver {
     m->frameHeight = frame.height;
     m->frameFormat = frame.format;
     Draw(*m);
+  }
+
+  // SDL's renderers hold a GL context current on this thread, and even its software renderer draws
+  // through one unless told not to: every window gets a software renderer that does not.
+  void YieldGl() override {
+    if (glYielded_) return;
+    glYielded_ = true;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    for (auto& [hwnd, m] : mirrors_) {
+      if (m->texture) SDL_DestroyTexture(m->texture);
+      if (m->renderer) SDL_DestroyRenderer(m->renderer);
+      m->texture = nullptr;
+      m->renderer = SDL_CreateRenderer(m->window, -1, SDL_RENDERER_SOFTWARE);
+      if (!m->renderer) Warn("sdl: cannot draw in a window without GL: %s", SDL_GetError());
+    }
+    for (auto& [hwnd, m] : mirrors_) Draw(*m);
   }
 
   void PumpEvents() override {
@@ -673,6 +689,7 @@ class SdlDriver final : public Driver {
   HWND fullScreenHwnd_ = nullptr;
   std::optional<DisplayMode> fullScreenMode_;
   unsigned beeps_ = 0;
+  bool glYielded_ = false;  // a backend draws with GL on this thread: the renderers do without it
 };
 
 }  // namespace

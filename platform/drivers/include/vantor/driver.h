@@ -65,6 +65,11 @@ class Driver {
 
   // A warning box with one OK button.
   virtual void ShowWarningBox(const char* caption, const char* text) = 0;
+
+  // A backend is about to draw with a GL context of its own on this thread: a driver that uses GL
+  // to show frames stops doing so (one thread has one current context), and shows them without it
+  // from now on.
+  virtual void YieldGl() {}
 };
 
 // Factories, one per driver. Null when the driver cannot start here (no display for "sdl").
