@@ -3,6 +3,7 @@
 #   -DREPLAY=<recording>  (optional) the session it plays
 #   -DGOLDEN=<hashes>     (optional) with REPLAY: its frames are hashed twice and must match each other and
 #                         the golden file (VANTOR_RENEW_GOLDEN=1 writes the golden file instead)
+#   -DHIVE=<hive file>    (optional) the settings each run starts with, copied into its registry folder
 #   -DCOPY_TO=<folder>    (optional) runs a copy of the program from that folder, where no picture is
 foreach(var PROGRAM OUT EXPECT_CODE)
   if(NOT DEFINED ${var})
@@ -27,6 +28,10 @@ endif()
 foreach(run RANGE 1 ${runs})
   # Each run starts from empty settings, so that the title shows the same high score.
   set(env VANTOR_DRIVER=headless VANTOR_REGISTRY_DIR=${OUT}/registry${run} VANTOR_FRAME_HASHES=${OUT}/run${run}.hashes)
+  if(DEFINED HIVE)
+    file(MAKE_DIRECTORY ${OUT}/registry${run})
+    file(COPY_FILE ${HIVE} ${OUT}/registry${run}/current_user.reg)
+  endif()
   if(DEFINED REPLAY)
     list(APPEND env VANTOR_REPLAY=${REPLAY})
   endif()

@@ -2,7 +2,8 @@
 # three runs presented the same frames (by their hashes), and that they are the frames kept in
 # GOLDEN.
 #   cmake -DRECORDING=file -DOUT=folder -DGOLDEN=file -P replay_run.cmake -- PROGRAM ARGS...
-# Each run gets a fresh registry folder under OUT. With VANTOR_RENEW_GOLDEN=1 in the environment
+# Each run gets a fresh registry folder under OUT, holding a copy of the hive file HIVE when it is
+# given (-DHIVE=file: the settings the game starts with, such as its engine). With VANTOR_RENEW_GOLDEN=1 in the environment
 # the hashes of the first run become the new GOLDEN file (a picture changed on purpose).
 include(${CMAKE_CURRENT_LIST_DIR}/command_after_separator.cmake)
 
@@ -11,6 +12,10 @@ file(MAKE_DIRECTORY ${OUT})
 set(recording ${OUT}/run.recording)
 
 foreach(name recorded first second)
+  if(DEFINED HIVE)
+    file(MAKE_DIRECTORY ${OUT}/${name}/registry)
+    file(COPY_FILE ${HIVE} ${OUT}/${name}/registry/current_user.reg)
+  endif()
   if(name STREQUAL "recorded")
     set(variables VANTOR_REPLAY=${RECORDING} VANTOR_RECORD=${recording})
   else()
