@@ -263,14 +263,27 @@ struct Weights32 {
   }
 };
 
-// One masked row of 565 pixels: whole vector groups, then the last few pixels as one partial group
-// (read and written piecewise, never past the row), so that narrow rows take no scalar steps.
+// One masked row. A row of at least one vector group ends with a group that ends at the row's end;
+// where that group overlaps the one before it, its pixels were read before that one was written, so
+// it computes the same values again. A shorter row is one partial group, read and written
+// piecewise, never past the row. So narrow rows take no scalar steps and read nothing outside.
 PLANE_AVX2 inline void MaskRow16(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int n,
                                  const Weights16& k) {
   const bool plain = k.percent == 0 && !k.keyed;
   const __m128i ones = _mm_set1_epi8(-1);
-  int i = 0;
-  for (; i + 16 <= n; i += 16) {
+  if (n < 16) {
+    const __m128i mv = LoadPart(m, n);
+    if (_mm_testz_si128(mv, mv)) return;
+    const __m256i sv = LoadPart(s, 2 * n, Wide{});
+    const int all = (1 << n) - 1;
+    const bool opaque = plain && (_mm_movemask_epi8(_mm_cmpeq_epi8(mv, ones)) & all) == all;
+    StorePart(d, opaque ? sv : k.Blend(sv, LoadPart(d, 2 * n, Wide{}), mv), 2 * n);
+    return;
+  }
+  const int last = n - 16;
+  const __m128i lastM = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + last));
+  const __m256i lastS = LoadU(s + 2 * last), lastD = LoadU(d + 2 * last);
+  for (int i = 0; i < last; i += 16) {
     const __m128i mv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i));
     if (_mm_testz_si128(mv, mv)) continue;
     const __m256i sv = LoadU(s + 2 * i);
@@ -280,24 +293,30 @@ PLANE_AVX2 inline void MaskRow16(std::uint8_t* d, const std::uint8_t* s, const s
     }
     StoreU(d + 2 * i, k.Blend(sv, LoadU(d + 2 * i), mv));
   }
-  const int t = n - i;
-  if (t == 0) return;
-  const __m128i mv = LoadPart(m + i, t);
-  if (_mm_testz_si128(mv, mv)) return;
-  const __m256i sv = LoadPart(s + 2 * i, 2 * t, Wide{});
-  const int all = (1 << t) - 1;
-  if (plain && (_mm_movemask_epi8(_mm_cmpeq_epi8(mv, ones)) & all) == all) {
-    StorePart(d + 2 * i, sv, 2 * t);
-    return;
-  }
-  StorePart(d + 2 * i, k.Blend(sv, LoadPart(d + 2 * i, 2 * t, Wide{}), mv), 2 * t);
+  if (_mm_testz_si128(lastM, lastM)) return;
+  const bool opaque = plain && _mm_movemask_epi8(_mm_cmpeq_epi8(lastM, ones)) == 0xFFFF;
+  StoreU(d + 2 * last, opaque ? lastS : k.Blend(lastS, lastD, lastM));
 }
 
 PLANE_AVX2 inline void MaskRow32(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int n,
                                  const Weights32& k) {
   const bool plain = k.percent == 0 && !k.keyed;
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
+  if (n < 8) {
+    const std::uint64_t bits = LoadLow(m, n);
+    if (bits == 0) return;
+    const __m256i sv = LoadPart(s, 4 * n, Wide{});
+    if (plain && bits == (std::uint64_t{1} << 8 * n) - 1) {
+      StorePart(d, sv, 4 * n);
+      return;
+    }
+    StorePart(d, k.Blend(sv, LoadPart(d, 4 * n, Wide{}), bits), 4 * n);
+    return;
+  }
+  const int last = n - 8;
+  std::uint64_t lastBits;
+  std::memcpy(&lastBits, m + last, 8);
+  const __m256i lastS = LoadU(s + 4 * last), lastD = LoadU(d + 4 * last);
+  for (int i = 0; i < last; i += 8) {
     std::uint64_t bits;
     std::memcpy(&bits, m + i, 8);
     if (bits == 0) continue;
@@ -308,16 +327,8 @@ PLANE_AVX2 inline void MaskRow32(std::uint8_t* d, const std::uint8_t* s, const s
     }
     StoreU(d + 4 * i, k.Blend(sv, LoadU(d + 4 * i), bits));
   }
-  const int t = n - i;
-  if (t == 0) return;
-  const std::uint64_t bits = LoadLow(m + i, t);
-  if (bits == 0) return;
-  const __m256i sv = LoadPart(s + 4 * i, 4 * t, Wide{});
-  if (plain && bits == (std::uint64_t{1} << 8 * t) - 1) {
-    StorePart(d + 4 * i, sv, 4 * t);
-    return;
-  }
-  StorePart(d + 4 * i, k.Blend(sv, LoadPart(d + 4 * i, 4 * t, Wide{}), bits), 4 * t);
+  if (lastBits == 0) return;
+  StoreU(d + 4 * last, plain && lastBits == ~std::uint64_t{0} ? lastS : k.Blend(lastS, lastD, lastBits));
 }
 
 }  // namespace
