@@ -319,14 +319,19 @@ inline void Flags16From(int i, const std::uint8_t* s, const std::uint8_t* m, int
   const __m128i kv = _mm_set1_epi16(static_cast<short>(key));
   const __m128i kf = _mm_set1_epi8(static_cast<char>(keyFlags));
   auto isKey = [&](int at) { return keyed ? _mm_cmpeq_epi16(LoadU(s + 2 * at), kv) : _mm_setzero_si128(); };
-  for (; i + 16 <= n; i += 16) {
-    StoreU(out + i, FlagBytes(_mm_packs_epi16(isKey(i), isKey(i + 8)), m ? m + i : nullptr, false, kf));
-  }
-  for (; i + 4 <= n; i += 4) {
-    const __m128i pixels = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + 2 * i));
-    const __m128i four = keyed ? _mm_cmpeq_epi16(pixels, kv) : _mm_setzero_si128();
-    Store4Bytes(out + i, FlagBytes(_mm_packs_epi16(four, four), m ? m + i : nullptr, true, kf));
-  }
+  auto sixteen = [&](int at) {
+    StoreU(out + at, FlagBytes(_mm_packs_epi16(isKey(at), isKey(at + 8)), m ? m + at : nullptr, false, kf));
+  };
+  auto four = [&](int at) {
+    const __m128i pixels = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + 2 * at));
+    const __m128i k = keyed ? _mm_cmpeq_epi16(pixels, kv) : _mm_setzero_si128();
+    Store4Bytes(out + at, FlagBytes(_mm_packs_epi16(k, k), m ? m + at : nullptr, true, kf));
+  };
+  // Each flag depends on its own pixel only, so the last group may overlap the one before it.
+  for (; i + 16 <= n; i += 16) sixteen(i);
+  if (i < n && n >= 16) return sixteen(n - 16);
+  for (; i + 4 <= n; i += 4) four(i);
+  if (i < n && n >= 4) return four(n - 4);
 #endif
   for (; i < n; ++i) out[i] = PixelFlags(keyed && Load16(s + 2 * i) == key, m ? m + i : nullptr, keyFlags);
 }
@@ -339,16 +344,21 @@ inline void Flags32From(int i, const std::uint8_t* s, const std::uint8_t* m, int
   auto isKey = [&](int at) {
     return keyed ? _mm_cmpeq_epi32(_mm_and_si128(LoadU(s + 4 * at), cm), kv) : _mm_setzero_si128();
   };
-  for (; i + 16 <= n; i += 16) {
-    const __m128i lo = _mm_packs_epi32(isKey(i), isKey(i + 4));
-    const __m128i hi = _mm_packs_epi32(isKey(i + 8), isKey(i + 12));
-    StoreU(out + i, FlagBytes(_mm_packs_epi16(lo, hi), m ? m + i : nullptr, false, kf));
-  }
-  for (; i + 4 <= n; i += 4) {
-    const __m128i keyed4 = isKey(i);
-    const __m128i four = _mm_packs_epi32(keyed4, keyed4);
-    Store4Bytes(out + i, FlagBytes(_mm_packs_epi16(four, four), m ? m + i : nullptr, true, kf));
-  }
+  auto sixteen = [&](int at) {
+    const __m128i lo = _mm_packs_epi32(isKey(at), isKey(at + 4));
+    const __m128i hi = _mm_packs_epi32(isKey(at + 8), isKey(at + 12));
+    StoreU(out + at, FlagBytes(_mm_packs_epi16(lo, hi), m ? m + at : nullptr, false, kf));
+  };
+  auto four = [&](int at) {
+    const __m128i k = isKey(at);
+    const __m128i half = _mm_packs_epi32(k, k);
+    Store4Bytes(out + at, FlagBytes(_mm_packs_epi16(half, half), m ? m + at : nullptr, true, kf));
+  };
+  // Each flag depends on its own pixel only, so the last group may overlap the one before it.
+  for (; i + 16 <= n; i += 16) sixteen(i);
+  if (i < n && n >= 16) return sixteen(n - 16);
+  for (; i + 4 <= n; i += 4) four(i);
+  if (i < n && n >= 4) return four(n - 4);
 #endif
   for (; i < n; ++i) {
     out[i] = PixelFlags(keyed && (Load32(s + 4 * i) & kColourBits32) == key, m ? m + i : nullptr, keyFlags);
