@@ -228,6 +228,34 @@ TEST_P(VectorWidth, BlitMatchesTheReference) {
   }
 }
 
+// Masked areas of every width up to a few vector groups, so that each length of a row's last,
+// partial or overlapping, group shows; each area ends where its buffers end, so that the sanitizer
+// build sees any read or write past a row.
+TEST_P(VectorWidth, MaskedAreasOfEveryWidthMatchTheReference) {
+  std::mt19937 rng(11);
+  const Options masked[] = {{false, true, 0}, {true, true, 0}, {false, true, 73}, {true, true, 50}};
+  for (PixelFormat f : kFormats) {
+    const std::uint32_t key = f == PixelFormat::RGB565 ? 0xF81F : 0xFF00FF;
+    for (const Options& o : masked) {
+      for (int w = 1; w <= 40; ++w) {
+        Image src(f, w, 3, 0), dest(f, w + 3, 4, 0);
+        Paint(src, rng, key);
+        Paint(dest, rng, key);
+        Image want = dest;
+        for (int j = 0; j < 3; ++j) {
+          for (int i = 0; i < w; ++i) RefDraw(want, 3 + i, 1 + j, src, i, j, o, key);
+        }
+        ASSERT_TRUE(Blit(dest.View(), 3, 1, SourceOf(src, o, key), RECT{0, 0, w, 3}));
+        ExpectSame(dest, want, "masked area");
+        if (HasFatalFailure()) {
+          ADD_FAILURE() << "width " << w << " bytes " << BytesPerPixel(f) << " keyed " << o.keyed << " alpha " << o.alpha;
+          return;
+        }
+      }
+    }
+  }
+}
+
 // The constant-alpha rows for every constant weight (those of 1..99 percent, 50 % among them)
 // over every pair of source and destination values of every channel, keyed and not.
 TEST_P(VectorWidth, ConstantRowsMixEveryPairOfChannelValues) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <typeinfo>
 #include <vector>
 
 #include "pixel.h"
@@ -77,7 +78,10 @@ MvRegion Disjoint(const MvRegion& region) {
 
 }  // namespace
 
-static PlaneSurface* AsPlane(ISURFACE* s) { return dynamic_cast<PlaneSurface*>(s); }
+// PlaneSurface is final, so comparing the dynamic type is the cast, without dynamic_cast's walk.
+static PlaneSurface* AsPlane(ISURFACE* s) {
+  return s && typeid(*s) == typeid(PlaneSurface) ? static_cast<PlaneSurface*>(s) : nullptr;
+}
 
 void PlaneSurface::BlitArea(const SurfaceView& src, const RECT& d, const RECT& s, const RECT& clip, bool exact) {
   const SurfaceView dest = View();

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "vantor/kernel.h"
 #include "vantor/overlay.h"
 
@@ -33,6 +37,7 @@ bool ReadTransparency(const MvSurface& surface, const CRect& rect, std::uint8_t*
   return backend && backend->GetTransparency(&rect, out);
 }
 
+#if !defined(__SSE2__)
 // Pairs of bytes that are both 0 (both pixels drawn), in n of each; counted a byte wide in runs of
 // at most 255, which the compiler turns into vector adds.
 std::uint32_t BothDrawn(const std::uint8_t* p, const std::uint8_t* q, std::size_t n) {
@@ -72,14 +77,59 @@ std::uint32_t BothDrawnShort(const std::uint8_t* p, const std::uint8_t* q, int n
   }
   return count;
 }
+#endif
 
 // The first of n indices i from 0 at which 2 * (start + i) < size no longer holds: where the second
-// half of an overlay of that size begins, counted from start.
-int HalfFrom(int start, int size, int n) {
-  int i = 0;
-  while (i < n && 2 * (start + i) < size) ++i;
-  return i;
+// half of an overlay of that size begins, counted from start. 2 k < size holds for k below
+// ceil(size / 2), which the arithmetic shift gives for any sign.
+int HalfFrom(int start, int size, int n) { return std::clamp(((size + 1) >> 1) - start, 0, n); }
+
+// The pairs drawn in both flag buffers (w bytes a row, h rows), per band of rows (those above
+// lowerFrom, the rest) and per side of column rightFrom: {upper, upper left, lower, lower left}.
+// Sixteen columns at a time, each lane counting its column's pairs a byte wide, so that a row costs
+// a few vector steps whatever its width. Reads up to 15 bytes past the last row, which the buffers
+// have room for.
+#if defined(__SSE2__)
+struct BandCounts {
+  std::uint32_t upper, upperLeft, lower, lowerLeft;
+};
+
+std::uint32_t SumBytes(__m128i v) {
+  const __m128i s = _mm_sad_epu8(v, _mm_setzero_si128());
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(s) + _mm_cvtsi128_si32(_mm_srli_si128(s, 8)));
 }
+
+BandCounts CountBands(const std::uint8_t* p, const std::uint8_t* q, int w, int h, int lowerFrom, int rightFrom) {
+  BandCounts c{0, 0, 0, 0};
+  const __m128i z = _mm_setzero_si128();
+  const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  for (int x = 0; x < w; x += 16) {
+    const __m128i valid = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(std::min(w - x, 16))), lanes);
+    const __m128i left = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(std::clamp(rightFrom - x, 0, 16))), lanes);
+    for (int band = 0; band < 2; ++band) {
+      const int top = band ? lowerFrom : 0;
+      const int bottom = band ? h : lowerFrom;
+      for (int y = top; y < bottom;) {
+        // Byte-wide counts take at most 255 rows before they are added up.
+        const int end = std::min(bottom, y + 255);
+        __m128i all = z;
+        __m128i onLeft = z;
+        for (; y < end; ++y) {
+          const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+          const __m128i flags = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + at)));
+          const __m128i drawn = _mm_and_si128(_mm_cmpeq_epi8(flags, z), valid);  // -1 where both drawn
+          all = _mm_sub_epi8(all, drawn);
+          onLeft = _mm_sub_epi8(onLeft, _mm_and_si128(drawn, left));
+        }
+        (band ? c.lower : c.upper) += SumBytes(all);
+        (band ? c.lowerLeft : c.upperLeft) += SumBytes(onLeft);
+      }
+    }
+  }
+  return c;
+}
+#endif
 
 // A pixel that cannot be read (a sub-image beyond the surface, a surface without pixels) is not
 // shown, so it never hits; the buffer then must not keep what an earlier test read into it.
@@ -163,17 +213,25 @@ bool MvOverlay::Intersects(const MvOverlay* other, ISECT_INFO* info) const {
   };
 
   // What the backend says of each pixel's transparency is all the test needs, where it can say it.
-  std::uint8_t* theirFlags = Scratch<std::uint8_t, 1>(n + 8);  // room for BothDrawnShort
-  std::uint8_t* myFlags = Scratch<std::uint8_t, 0>(n + 8);
+  std::uint8_t* theirFlags = Scratch<std::uint8_t, 1>(n + 16);  // room for reads past the last row
+  std::uint8_t* myFlags = Scratch<std::uint8_t, 0>(n + 16);
   if (ReadTransparency(*other, b, theirFlags) && ReadTransparency(*this, a, myFlags)) {
     if (clipMine || clipTheirs) {
       countPairs([&](std::size_t i) { return (myFlags[i] | theirFlags[i]) == 0; });
       return hit;
     }
-    // Without clip regions, the quarters are two bands of rows and two of columns: each band is
-    // counted in one go, and the narrower of its two sides row by row.
+    // Without clip regions, the quarters are two bands of rows and two of columns.
     const int lowerFrom = HalfFrom(dy, height, h);
     const int rightFrom = HalfFrom(dx, width, w);
+#if defined(__SSE2__)
+    const BandCounts c = CountBands(myFlags, theirFlags, w, h, lowerFrom, rightFrom);
+    counts.upperLeft += c.upperLeft;
+    counts.upperRight += c.upper - c.upperLeft;
+    counts.lowerLeft += c.lowerLeft;
+    counts.lowerRight += c.lower - c.lowerLeft;
+    return c.upper != 0 || c.lower != 0;
+#else
+    // Each band is counted in one go, and the narrower of its two sides row by row.
     const bool leftNarrower = rightFrom <= w - rightFrom;
     const int sideFrom = leftNarrower ? 0 : rightFrom;
     const int sideWidth = leftNarrower ? rightFrom : w - rightFrom;
@@ -198,6 +256,7 @@ bool MvOverlay::Intersects(const MvOverlay* other, ISECT_INFO* info) const {
     counts.lowerLeft += lowerLeft;
     counts.lowerRight += band[1] - lowerLeft;
     return band[0] != 0 || band[1] != 0;
+#endif
   }
 
   MvPixel* theirs = Scratch<MvPixel, 1>(n);

@@ -198,9 +198,15 @@ bool Blit(const Pixels& dest, int x, int y, const Source& src, const RECT& s) {
     return true;
   }
   const int n = joined ? w * h : w, count = joined ? 1 : h;
+  if (src.mask) {  // glyphs among them: one kernel call for the whole area
+    const int percent = Opaque(src.alpha) ? 0 : src.alpha;
+    (bpp == 4 ? rows::MaskArea32 : rows::MaskArea16)(RowAt(dest, x, y), dest.pitch, RowAt(sp, s.left, s.top), sp.pitch,
+                                                     MaskAt(src.mask, s.left, s.top), src.mask.pitch, n, count,
+                                                     percent, src.keyed, src.key);
+    return true;
+  }
   for (int row = 0; row < count; ++row) {
-    const int sy = s.top + row;
-    DrawRow(RowAt(dest, x, y + row), RowAt(sp, s.left, sy), src.mask ? MaskAt(src.mask, s.left, sy) : nullptr, n, src);
+    DrawRow(RowAt(dest, x, y + row), RowAt(sp, s.left, s.top + row), nullptr, n, src);
   }
   return true;
 }

@@ -75,6 +75,24 @@ void Mask32(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int n
   Mask32From(0, d, s, m, n, percent, keyed, key);
 }
 
+void MaskArea16(std::uint8_t* d, int dPitch, const std::uint8_t* s, int sPitch, const std::uint8_t* m, int mPitch,
+                int n, int h, int percent, bool keyed, std::uint32_t key) {
+  key &= 0xFFFF;
+#if PLANE_BLIT_X86
+  if (Avx2Enabled()) return avx2::MaskArea16(d, dPitch, s, sPitch, m, mPitch, n, h, percent, keyed, key);
+#endif
+  for (int y = 0; y < h; ++y, d += dPitch, s += sPitch, m += mPitch) Mask16From(0, d, s, m, n, percent, keyed, key);
+}
+
+void MaskArea32(std::uint8_t* d, int dPitch, const std::uint8_t* s, int sPitch, const std::uint8_t* m, int mPitch,
+                int n, int h, int percent, bool keyed, std::uint32_t key) {
+  key &= kColourBits32;
+#if PLANE_BLIT_X86
+  if (Avx2Enabled()) return avx2::MaskArea32(d, dPitch, s, sPitch, m, mPitch, n, h, percent, keyed, key);
+#endif
+  for (int y = 0; y < h; ++y, d += dPitch, s += sPitch, m += mPitch) Mask32From(0, d, s, m, n, percent, keyed, key);
+}
+
 void Read16(const std::uint8_t* s, const std::uint8_t* m, int n, bool keyed, std::uint32_t key, MvPixel* out) {
   key &= 0xFFFF;
   Read16From(0, s, m, n, keyed, key, out);

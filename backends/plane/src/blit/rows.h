@@ -74,6 +74,12 @@ void Mask16(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int n
             std::uint32_t key);
 void Mask32(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int n, int percent, bool keyed,
             std::uint32_t key);
+// The same over h rows of n pixels, each buffer's rows its own pitch apart: one call and one setup
+// for a whole area, since glyphs and small sprites have many short rows.
+void MaskArea16(std::uint8_t* d, int dPitch, const std::uint8_t* s, int sPitch, const std::uint8_t* m, int mPitch,
+                int n, int h, int percent, bool keyed, std::uint32_t key);
+void MaskArea32(std::uint8_t* d, int dPitch, const std::uint8_t* s, int sPitch, const std::uint8_t* m, int mPitch,
+                int n, int h, int percent, bool keyed, std::uint32_t key);
 // Pixel reads; m null without a mask.
 void Read16(const std::uint8_t* s, const std::uint8_t* m, int n, bool keyed, std::uint32_t key, MvPixel* out);
 void Read32(const std::uint8_t* s, const std::uint8_t* m, int n, bool keyed, std::uint32_t key, MvPixel* out);
@@ -98,6 +104,10 @@ void Mask16(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int n
            std::uint32_t key);
 void Mask32(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int n, int percent, bool keyed,
            std::uint32_t key);
+void MaskArea16(std::uint8_t* d, int dPitch, const std::uint8_t* s, int sPitch, const std::uint8_t* m, int mPitch,
+                int n, int h, int percent, bool keyed, std::uint32_t key);
+void MaskArea32(std::uint8_t* d, int dPitch, const std::uint8_t* s, int sPitch, const std::uint8_t* m, int mPitch,
+                int n, int h, int percent, bool keyed, std::uint32_t key);
 }  // namespace avx2
 #else
 #define PLANE_BLIT_X86 0

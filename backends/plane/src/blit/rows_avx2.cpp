@@ -89,6 +89,63 @@ PLANE_AVX2 inline __m256i Scale(__m256i w, __m256i percent, __m256i fifty) {
   return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(41944))), 6);
 }
 
+
+// The first k bytes (0..7) at p, in the low bytes of a word; nothing past them is read.
+inline std::uint64_t LoadLow(const std::uint8_t* p, int k) {
+  std::uint64_t v = 0;
+  int at = 0;
+  if (k & 4) {
+    v = Load32(p);
+    at = 4;
+  }
+  if (k & 2) {
+    v |= std::uint64_t{Load16(p + at)} << 8 * at;
+    at += 2;
+  }
+  if (k & 1) v |= std::uint64_t{p[at]} << 8 * at;
+  return v;
+}
+inline void StoreLow(std::uint8_t* p, std::uint64_t v, int k) {
+  int at = 0;
+  if (k & 4) {
+    Store32(p, static_cast<std::uint32_t>(v));
+    at = 4;
+  }
+  if (k & 2) {
+    Store16(p + at, static_cast<std::uint32_t>(v >> 8 * at));
+    at += 2;
+  }
+  if (k & 1) p[at] = static_cast<std::uint8_t>(v >> 8 * at);
+}
+inline std::uint64_t Load64(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+inline void Store64(std::uint8_t* p, std::uint64_t v) { std::memcpy(p, &v, 8); }
+
+// The first k bytes (0..15) at p, the rest of the vector 0; nothing past them is read.
+PLANE_AVX2 inline __m128i LoadPart(const std::uint8_t* p, int k) {
+  if (k < 8) return _mm_cvtsi64_si128(static_cast<long long>(LoadLow(p, k)));
+  return _mm_set_epi64x(static_cast<long long>(LoadLow(p + 8, k - 8)), static_cast<long long>(Load64(p)));
+}
+PLANE_AVX2 inline void StorePart(std::uint8_t* p, __m128i v, int k) {
+  if (k < 8) return StoreLow(p, static_cast<std::uint64_t>(_mm_cvtsi128_si64(v)), k);
+  Store64(p, static_cast<std::uint64_t>(_mm_cvtsi128_si64(v)));
+  StoreLow(p + 8, static_cast<std::uint64_t>(_mm_extract_epi64(v, 1)), k - 8);
+}
+// The same for 0..31 bytes of a 256-bit vector.
+struct Wide {};
+PLANE_AVX2 inline __m256i LoadPart(const std::uint8_t* p, int k, Wide) {
+  if (k < 16) return _mm256_zextsi128_si256(LoadPart(p, k));
+  return _mm256_set_m128i(LoadPart(p + 16, k - 16), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+PLANE_AVX2 inline void StorePart(std::uint8_t* p, __m256i v, int k) {
+  if (k < 16) return StorePart(p, _mm256_castsi256_si128(v), k);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(v));
+  StorePart(p + 16, _mm256_extracti128_si256(v, 1), k - 16);
+}
+
 }  // namespace
 
 PLANE_AVX2 void Key16(std::uint8_t* d, const std::uint8_t* s, int n, std::uint32_t key) {
@@ -158,47 +215,144 @@ PLANE_AVX2 void Const32(std::uint8_t* d, const std::uint8_t* s, int n, int w, bo
   Const32From(i, d, s, n, w, keyed, key);
 }
 
-PLANE_AVX2 void Mask16(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int n, int percent, bool keyed,
-                      std::uint32_t key) {
-  const __m256i pv = _mm256_set1_epi16(static_cast<short>(percent)), fifty = _mm256_set1_epi16(50);
-  const __m256i kv = _mm256_set1_epi16(static_cast<short>(key));
-  int i = 0;
-  for (; i + 16 <= n; i += 16) {
-    const __m128i mv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i));
-    if (_mm_testz_si128(mv, mv)) continue;
-    const __m256i sv = LoadU(s + 2 * i);
-    if (percent == 0 && !keyed && _mm_movemask_epi8(_mm_cmpeq_epi8(mv, _mm_set1_epi8(-1))) == 0xFFFF) {
-      StoreU(d + 2 * i, sv);
-      continue;
-    }
+namespace {
+
+// The weights of 16 565 pixels from their mask bytes, scaled and keyed out as the row asks.
+struct Weights16 {
+  int percent;
+  bool keyed;
+  __m256i pv, fifty, kv;
+  PLANE_AVX2 Weights16(int p, bool k, std::uint32_t key)
+      : percent(p), keyed(k), pv(_mm256_set1_epi16(static_cast<short>(p))), fifty(_mm256_set1_epi16(50)),
+        kv(_mm256_set1_epi16(static_cast<short>(key))) {}
+  PLANE_AVX2 __m256i Blend(__m256i sv, __m256i dv, __m128i mv) const {
     __m256i w = _mm256_cvtepu8_epi16(mv);
     if (percent) w = Scale(w, pv, fifty);
     if (keyed) w = _mm256_andnot_si256(_mm256_cmpeq_epi16(sv, kv), w);
-    StoreU(d + 2 * i, Blend565x16(sv, LoadU(d + 2 * i), w));
+    return Blend565x16(sv, dv, w);
   }
-  Mask16From(i, d, s, m, n, percent, keyed, key);
+};
+
+// The same for 8 32-bit pixels, their mask bytes in one word. Each pixel's weight is spread over
+// its four bytes and paired with 255 minus it, so that one maddubs per 16 channels mixes them
+// (as MixPairs does for a constant weight).
+struct Weights32 {
+  int percent;
+  bool keyed;
+  __m256i kv, cm, spread;
+  __m128i pv;
+  PLANE_AVX2 Weights32(int p, bool k, std::uint32_t key)
+      : percent(p), keyed(k), kv(_mm256_set1_epi32(static_cast<int>(key))), cm(_mm256_set1_epi32(kColourBits32)),
+        spread(_mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7,
+                                7, 7, 7)),
+        pv(_mm_set1_epi16(static_cast<short>(p))) {}
+  PLANE_AVX2 __m256i Blend(__m256i sv, __m256i dv, std::uint64_t bits) const {
+    if (percent) {
+      const __m128i w = _mm_cvtepu8_epi16(_mm_cvtsi64_si128(static_cast<long long>(bits)));
+      const __m128i x = _mm_add_epi16(_mm_mullo_epi16(w, pv), _mm_set1_epi16(50));
+      const __m128i scaled = _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(41944))), 6);
+      bits = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(scaled, scaled)));
+    }
+    __m256i wb = _mm256_shuffle_epi8(_mm256_set1_epi64x(static_cast<long long>(bits)), spread);
+    if (keyed) wb = _mm256_andnot_si256(_mm256_cmpeq_epi32(_mm256_and_si256(sv, cm), kv), wb);
+    const __m256i iw = _mm256_xor_si256(wb, _mm256_set1_epi8(-1));
+    const __m256i bias = _mm256_set1_epi8(-128);
+    const __m256i x = _mm256_xor_si256(sv, bias), y = _mm256_xor_si256(dv, bias);
+    return _mm256_packus_epi16(MixPairs(_mm256_unpacklo_epi8(x, y), _mm256_unpacklo_epi8(wb, iw)),
+                               MixPairs(_mm256_unpackhi_epi8(x, y), _mm256_unpackhi_epi8(wb, iw)));
+  }
+};
+
+// One masked row. A row of at least one vector group ends with a group that ends at the row's end;
+// where that group overlaps the one before it, its pixels were read before that one was written, so
+// it computes the same values again. A shorter row is one partial group, read and written
+// piecewise, never past the row. So narrow rows take no scalar steps and read nothing outside.
+PLANE_AVX2 inline void MaskRow16(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int n,
+                                 const Weights16& k) {
+  const bool plain = k.percent == 0 && !k.keyed;
+  const __m128i ones = _mm_set1_epi8(-1);
+  if (n < 16) {
+    const __m128i mv = LoadPart(m, n);
+    if (_mm_testz_si128(mv, mv)) return;
+    const __m256i sv = LoadPart(s, 2 * n, Wide{});
+    const int all = (1 << n) - 1;
+    const bool opaque = plain && (_mm_movemask_epi8(_mm_cmpeq_epi8(mv, ones)) & all) == all;
+    StorePart(d, opaque ? sv : k.Blend(sv, LoadPart(d, 2 * n, Wide{}), mv), 2 * n);
+    return;
+  }
+  const int last = n - 16;
+  const __m128i lastM = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + last));
+  const __m256i lastS = LoadU(s + 2 * last), lastD = LoadU(d + 2 * last);
+  for (int i = 0; i < last; i += 16) {
+    const __m128i mv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i));
+    if (_mm_testz_si128(mv, mv)) continue;
+    const __m256i sv = LoadU(s + 2 * i);
+    if (plain && _mm_movemask_epi8(_mm_cmpeq_epi8(mv, ones)) == 0xFFFF) {
+      StoreU(d + 2 * i, sv);
+      continue;
+    }
+    StoreU(d + 2 * i, k.Blend(sv, LoadU(d + 2 * i), mv));
+  }
+  if (_mm_testz_si128(lastM, lastM)) return;
+  const bool opaque = plain && _mm_movemask_epi8(_mm_cmpeq_epi8(lastM, ones)) == 0xFFFF;
+  StoreU(d + 2 * last, opaque ? lastS : k.Blend(lastS, lastD, lastM));
 }
 
-PLANE_AVX2 void Mask32(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int n, int percent, bool keyed,
-                      std::uint32_t key) {
-  const __m256i pv = _mm256_set1_epi32(percent), fifty = _mm256_set1_epi32(50);
-  const __m256i kv = _mm256_set1_epi32(static_cast<int>(key)), cm = _mm256_set1_epi32(kColourBits32);
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
+PLANE_AVX2 inline void MaskRow32(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int n,
+                                 const Weights32& k) {
+  const bool plain = k.percent == 0 && !k.keyed;
+  if (n < 8) {
+    const std::uint64_t bits = LoadLow(m, n);
+    if (bits == 0) return;
+    const __m256i sv = LoadPart(s, 4 * n, Wide{});
+    if (plain && bits == (std::uint64_t{1} << 8 * n) - 1) {
+      StorePart(d, sv, 4 * n);
+      return;
+    }
+    StorePart(d, k.Blend(sv, LoadPart(d, 4 * n, Wide{}), bits), 4 * n);
+    return;
+  }
+  const int last = n - 8;
+  std::uint64_t lastBits;
+  std::memcpy(&lastBits, m + last, 8);
+  const __m256i lastS = LoadU(s + 4 * last), lastD = LoadU(d + 4 * last);
+  for (int i = 0; i < last; i += 8) {
     std::uint64_t bits;
     std::memcpy(&bits, m + i, 8);
     if (bits == 0) continue;
     const __m256i sv = LoadU(s + 4 * i);
-    if (bits == ~std::uint64_t{0} && percent == 0 && !keyed) {
+    if (plain && bits == ~std::uint64_t{0}) {
       StoreU(d + 4 * i, sv);
       continue;
     }
-    __m256i w = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(bits)));
-    if (percent) w = Scale(w, pv, fifty);
-    if (keyed) w = _mm256_andnot_si256(_mm256_cmpeq_epi32(_mm256_and_si256(sv, cm), kv), w);
-    StoreU(d + 4 * i, Blend8888x8(sv, LoadU(d + 4 * i), SpreadLo(w), SpreadHi(w)));
+    StoreU(d + 4 * i, k.Blend(sv, LoadU(d + 4 * i), bits));
   }
-  Mask32From(i, d, s, m, n, percent, keyed, key);
+  if (lastBits == 0) return;
+  StoreU(d + 4 * last, plain && lastBits == ~std::uint64_t{0} ? lastS : k.Blend(lastS, lastD, lastBits));
+}
+
+}  // namespace
+
+PLANE_AVX2 void Mask16(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int n, int percent, bool keyed,
+                      std::uint32_t key) {
+  MaskRow16(d, s, m, n, Weights16(percent, keyed, key));
+}
+
+PLANE_AVX2 void Mask32(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* m, int n, int percent, bool keyed,
+                      std::uint32_t key) {
+  MaskRow32(d, s, m, n, Weights32(percent, keyed, key));
+}
+
+PLANE_AVX2 void MaskArea16(std::uint8_t* d, int dPitch, const std::uint8_t* s, int sPitch, const std::uint8_t* m,
+                          int mPitch, int n, int h, int percent, bool keyed, std::uint32_t key) {
+  const Weights16 k(percent, keyed, key);
+  for (int y = 0; y < h; ++y, d += dPitch, s += sPitch, m += mPitch) MaskRow16(d, s, m, n, k);
+}
+
+PLANE_AVX2 void MaskArea32(std::uint8_t* d, int dPitch, const std::uint8_t* s, int sPitch, const std::uint8_t* m,
+                          int mPitch, int n, int h, int percent, bool keyed, std::uint32_t key) {
+  const Weights32 k(percent, keyed, key);
+  for (int y = 0; y < h; ++y, d += dPitch, s += sPitch, m += mPitch) MaskRow32(d, s, m, n, k);
 }
 
 }  // namespace plane::blit::rows::avx2

@@ -298,18 +298,49 @@ inline void Read32From(int i, const std::uint8_t* s, const std::uint8_t* m, int 
 }
 
 // Transparency flags: the key comparisons (-1 or 0 in each lane) narrowed to one byte a pixel, and
-// the mask's zeros; 16 pixels at a time, then 4.
+// the mask's zeros; 16, 8 or 4 pixels at a time. Each flag depends on its own pixel only, so a row's
+// last group may overlap the one before it, and rows of 4 or more pixels take no scalar steps.
 #if PLANE_BLIT_SSE2
-// isKey's bytes as keyFlags, with kClearPixel where the mask bytes (if any) are 0.
-inline __m128i FlagBytes(__m128i isKey, const std::uint8_t* m, bool fourOnly, __m128i keyFlags) {
+// isKey's first bytes (16, 8 or 4) as keyFlags, with kClearPixel where the mask bytes (if any) are 0.
+inline __m128i FlagBytes(__m128i isKey, const std::uint8_t* m, int bytes, __m128i keyFlags) {
   const __m128i f = _mm_and_si128(isKey, keyFlags);
   if (!m) return f;
-  const __m128i w = fourOnly ? _mm_cvtsi32_si128(static_cast<int>(Load32(m))) : LoadU(m);
+  const __m128i w = bytes == 16  ? LoadU(m)
+                    : bytes == 8 ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m))
+                                 : _mm_cvtsi32_si128(static_cast<int>(Load32(m)));
   const __m128i clear = _mm_and_si128(_mm_cmpeq_epi8(w, _mm_setzero_si128()), _mm_set1_epi8(kClearPixel));
   return _mm_or_si128(f, clear);
 }
-inline void Store4Bytes(std::uint8_t* out, __m128i v) {
-  Store32(out, static_cast<std::uint32_t>(_mm_cvtsi128_si32(v)));
+inline void StoreBytes(std::uint8_t* out, __m128i v, int bytes) {
+  if (bytes == 16) {
+    StoreU(out, v);
+  } else if (bytes == 8) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), v);
+  } else {
+    Store32(out, static_cast<std::uint32_t>(_mm_cvtsi128_si32(v)));
+  }
+}
+// Pixels i..n-1 by groups of 16, 8 or 4 pixels, group(at, width) doing one; answers where the
+// scalar steps take over (n but for rows of fewer than 4 pixels).
+template <class Group>
+inline int FlagGroups(int i, int n, Group group) {
+  for (; i + 16 <= n; i += 16) group(i, 16);
+  if (i == n) return n;
+  if (n >= 16) {  // the last group overlaps the one before it
+    group(n - 16, 16);
+    return n;
+  }
+  if (n - i >= 8) {
+    group(i, 8);
+    if (i + 8 < n) group(n - 8, 8);
+    return n;
+  }
+  if (n - i >= 4) {
+    group(i, 4);
+    if (i + 4 < n) group(n - 4, 4);
+    return n;
+  }
+  return i;
 }
 #endif
 
@@ -318,15 +349,16 @@ inline void Flags16From(int i, const std::uint8_t* s, const std::uint8_t* m, int
 #if PLANE_BLIT_SSE2
   const __m128i kv = _mm_set1_epi16(static_cast<short>(key));
   const __m128i kf = _mm_set1_epi8(static_cast<char>(keyFlags));
-  auto isKey = [&](int at) { return keyed ? _mm_cmpeq_epi16(LoadU(s + 2 * at), kv) : _mm_setzero_si128(); };
-  for (; i + 16 <= n; i += 16) {
-    StoreU(out + i, FlagBytes(_mm_packs_epi16(isKey(i), isKey(i + 8)), m ? m + i : nullptr, false, kf));
-  }
-  for (; i + 4 <= n; i += 4) {
-    const __m128i pixels = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + 2 * i));
-    const __m128i four = keyed ? _mm_cmpeq_epi16(pixels, kv) : _mm_setzero_si128();
-    Store4Bytes(out + i, FlagBytes(_mm_packs_epi16(four, four), m ? m + i : nullptr, true, kf));
-  }
+  const __m128i z = _mm_setzero_si128();
+  i = FlagGroups(i, n, [&](int at, int bytes) {
+    const std::uint8_t* p = s + 2 * at;
+    __m128i k = z;
+    if (keyed) {
+      const __m128i lo = bytes == 4 ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)) : LoadU(p);
+      k = _mm_packs_epi16(_mm_cmpeq_epi16(lo, kv), bytes == 16 ? _mm_cmpeq_epi16(LoadU(p + 16), kv) : z);
+    }
+    StoreBytes(out + at, FlagBytes(k, m ? m + at : nullptr, bytes, kf), bytes);
+  });
 #endif
   for (; i < n; ++i) out[i] = PixelFlags(keyed && Load16(s + 2 * i) == key, m ? m + i : nullptr, keyFlags);
 }
@@ -336,19 +368,18 @@ inline void Flags32From(int i, const std::uint8_t* s, const std::uint8_t* m, int
 #if PLANE_BLIT_SSE2
   const __m128i kv = _mm_set1_epi32(static_cast<int>(key)), cm = _mm_set1_epi32(kColourBits32);
   const __m128i kf = _mm_set1_epi8(static_cast<char>(keyFlags));
-  auto isKey = [&](int at) {
-    return keyed ? _mm_cmpeq_epi32(_mm_and_si128(LoadU(s + 4 * at), cm), kv) : _mm_setzero_si128();
-  };
-  for (; i + 16 <= n; i += 16) {
-    const __m128i lo = _mm_packs_epi32(isKey(i), isKey(i + 4));
-    const __m128i hi = _mm_packs_epi32(isKey(i + 8), isKey(i + 12));
-    StoreU(out + i, FlagBytes(_mm_packs_epi16(lo, hi), m ? m + i : nullptr, false, kf));
-  }
-  for (; i + 4 <= n; i += 4) {
-    const __m128i keyed4 = isKey(i);
-    const __m128i four = _mm_packs_epi32(keyed4, keyed4);
-    Store4Bytes(out + i, FlagBytes(_mm_packs_epi16(four, four), m ? m + i : nullptr, true, kf));
-  }
+  const __m128i z = _mm_setzero_si128();
+  auto isKey = [&](const std::uint8_t* p) { return _mm_cmpeq_epi32(_mm_and_si128(LoadU(p), cm), kv); };
+  i = FlagGroups(i, n, [&](int at, int bytes) {
+    const std::uint8_t* p = s + 4 * at;
+    __m128i k = z;
+    if (keyed) {
+      const __m128i lo = _mm_packs_epi32(isKey(p), bytes == 4 ? z : isKey(p + 16));
+      const __m128i hi = bytes == 16 ? _mm_packs_epi32(isKey(p + 32), isKey(p + 48)) : z;
+      k = _mm_packs_epi16(lo, hi);
+    }
+    StoreBytes(out + at, FlagBytes(k, m ? m + at : nullptr, bytes, kf), bytes);
+  });
 #endif
   for (; i < n; ++i) {
     out[i] = PixelFlags(keyed && (Load32(s + 4 * i) & kColourBits32) == key, m ? m + i : nullptr, keyFlags);
