@@ -80,11 +80,11 @@ bool MvSinWave::Animating() {
 
 void MvSinWave::Repaint() {
   EraseInternalSurface();
-  if (pointCount > 0) SetPixels(points.data(), pointCount);
+  PlotPoints(points.data(), pointCount);
 }
 
 void MvSinWave::Redraw() {
-  EraseInternalSurface();
+  ErasePicture();
   const long long band = static_cast<long long>(height) - 2LL * oneSideThickness - verticalMargin;
   const double usable = band > 0 ? static_cast<double>(band) : 0.0;  // a band too thin is flat
   const double top = static_cast<double>(verticalMargin / 2 + oneSideThickness);
@@ -105,5 +105,5 @@ void MvSinWave::Redraw() {
     }
   }
   pointCount = n;
-  if (n > 0) SetPixels(points.data(), n);
+  PlotPoints(points.data(), n);
 }
