@@ -6,7 +6,6 @@
 #include <climits>
 #include <cmath>
 
-#include "vantor/gdi.h"
 #include "vantor/mvmath.h"
 
 namespace {
@@ -59,10 +58,10 @@ bool MvLissajous::Animating() {
   return frameTimer.Due(frameInterval);
 }
 
+// The points go to the canvas in one call instead of one device-context call each.
 unsigned MvLissajous::Redraw() {
-  EraseInternalSurface();
-  HDC dc = nullptr;
-  if (!GetDC(dc)) return 0;
+  ErasePicture();
+  if (!Backend() || IsLost()) return 0;
   const unsigned m = std::max(multiplierX, multiplierY);
   const double steps = (m + 1.0) * 360;
   const double range = (m + 1.0) * 6.28318530717958;
@@ -70,13 +69,15 @@ unsigned MvLissajous::Redraw() {
   const double w = std::max(0LL, static_cast<long long>(width) - 2LL * oneSideThickness);
   const double h = std::max(0LL, static_cast<long long>(height) - 2LL * oneSideThickness);
   const COLORREF drawn = GetColor(colour);
-  unsigned plotted = 0;
-  for (double i = 0; i < steps; ++i, ++plotted) {
+  const auto red = static_cast<std::uint8_t>(drawn), green = static_cast<std::uint8_t>(drawn >> 8),
+             blue = static_cast<std::uint8_t>(drawn >> 16);
+  points_.clear();
+  for (double i = 0; i < steps; ++i) {
     const double t = i / range;
     const double x = (Wave(&Cos, phaseX, multiplierX, t) + 1) * w * 0.5;
     const double y = (Wave(&Sin, phaseY, multiplierY, t) + 1) * h * 0.5;
-    SetPixelV(dc, static_cast<int>(round(x)), static_cast<int>(round(y)), drawn);
+    points_.push_back(MvColorPoint{red, green, blue, static_cast<int>(round(x)), static_cast<int>(round(y))});
   }
-  ReleaseDC(dc);
-  return plotted;
+  PlotPoints(points_.data(), static_cast<unsigned>(points_.size()));
+  return static_cast<unsigned>(points_.size());
 }

@@ -64,7 +64,8 @@ void MvTransparentOverlay::Init(int w, int h) {
   holdsCopy_ = false;
   copyDue_ = true;  // what lies behind is drawn by the time the overlay is
   const std::size_t strips = static_cast<std::size_t>((w + kStripWidth - 1) / kStripWidth);
-  covered_.assign(strips, Rows{0, h});  // nothing is known of the canvas yet
+  covered_.assign(strips, Rows{});
+  CoverAll();  // nothing is known of the canvas yet
   changed_.assign(strips, Rows{});
   changedBefore_.assign(strips, Rows{});
   SetColorKey(transparentColour);
@@ -216,6 +217,7 @@ void MvTransparentOverlay::Repaint() { EraseInternalSurface(); }
 void MvTransparentOverlay::OnRestore(bool modeSwitch) {
   MvOverlay::OnRestore(modeSwitch);
   drawAll_ = std::max(drawAll_, 1);
+  CoverAll();  // rebuilt: black, not the transparent colour
   if (initialized) Repaint();
 }
 
@@ -283,6 +285,12 @@ void MvTransparentOverlay::Background::OnRestore(bool) {
 void MvTransparentOverlay::SetTransparentColor(unsigned long colour) {
   transparentColour = colour;
   SetColorKey(colour);
+  CoverAll();  // what was erased in the old colour shows now
+}
+
+void MvTransparentOverlay::CoverAll() {
+  for (Rows& rows : covered_) rows = Rows{0, height};
+  drawAll_ = std::max(drawAll_, 1);
 }
 
 void MvTransparentOverlay::EraseInternalSurface() {

@@ -26,7 +26,10 @@ class MvProgressBar : public MvTransparentOverlay {
 
  protected:
   bool Animating() override { return !upToDate; }
-  void Repaint() override { Redraw(); }
+  void Repaint() override {
+    shownFilled_ = -1;
+    Redraw();
+  }
   // Each segment is its width less a gap of 3 pixels, or of what leaves it 1 pixel where it is
   // narrower than 4; more segments than pixels are drawn as many as there are pixels.
   void Redraw();
@@ -36,4 +39,11 @@ class MvProgressBar : public MvTransparentOverlay {
   unsigned segments = 1;
   unsigned long filledColour = 0xFFFFFF;
   unsigned long emptyColour = 0x00FF00;
+
+ private:
+  // The filled segments the canvas shows, with the layout they were drawn in; -1: not known, the
+  // whole bar is drawn.
+  int shownFilled_ = -1;
+  int shownWidth_ = 0;
+  int shownHeight_ = 0;
 };

@@ -112,6 +112,8 @@ class MvTransparentOverlay : public MvOverlay {
     int bottom = 0;
   };
   static void Join(Rows& into, Rows rows);
+  // Nothing is known of the canvas's pixels: the next ErasePicture erases all of it.
+  void CoverAll();
   // Puts back and draws the changed parts only.
   void DrawChangedParts();
   // NeedsRedraw's answer, without noting that the pass asked.
