@@ -6,19 +6,29 @@
 #include <climits>
 #include <cmath>
 
+#include "vantor/quick_trig.h"
 #include "vantor/mvmath.h"
 
 namespace {
 
-// cos or sin of (phase / (m x 10) + t) x m, that is of m t + phase / 10; with m = 0 the
-// coordinate stays at phase / 10.
-double Cos(double a) { return std::cos(a); }
-double Sin(double a) { return std::sin(a); }
-
-double Wave(double (*f)(double), std::uint32_t phase, unsigned m, double t) {
-  if (m == 0) return f(phase / 10.0);
-  return f((phase / (m * 10.0) + t) * m);
+// The angle of (phase / (m x 10) + t) x m, that is m t + phase / 10; with m = 0 the coordinate
+// stays at phase / 10.
+double Angle(std::uint32_t phase, unsigned m, double t) {
+  if (m == 0) return phase / 10.0;
+  return (phase / (m * 10.0) + t) * m;
 }
+
+// (f(angle) + 1) x extent x 0.5 rounded, with the library's f wherever the quick one could round
+// the other way.
+int Coordinate(double (*quick)(double), double (*exact)(double), double angle, double extent) {
+  const double half = extent * 0.5;
+  double v = (quick(angle) + 1) * half;
+  if (effects::NearEdge(v, 0.5, half)) v = (exact(angle) + 1) * half;
+  return static_cast<int>(round(v));
+}
+
+double Sin(double a) { return std::sin(a); }
+double Cos(double a) { return std::cos(a); }
 
 }  // namespace
 
@@ -74,9 +84,9 @@ unsigned MvLissajous::Redraw() {
   points_.clear();
   for (double i = 0; i < steps; ++i) {
     const double t = i / range;
-    const double x = (Wave(&Cos, phaseX, multiplierX, t) + 1) * w * 0.5;
-    const double y = (Wave(&Sin, phaseY, multiplierY, t) + 1) * h * 0.5;
-    points_.push_back(MvColorPoint{red, green, blue, static_cast<int>(round(x)), static_cast<int>(round(y))});
+    const int x = Coordinate(&effects::QuickCos, &Cos, Angle(phaseX, multiplierX, t), w);
+    const int y = Coordinate(&effects::QuickSin, &Sin, Angle(phaseY, multiplierY, t), h);
+    points_.push_back(MvColorPoint{red, green, blue, x, y});
   }
   PlotPoints(points_.data(), static_cast<unsigned>(points_.size()));
   return static_cast<unsigned>(points_.size());

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "vantor/color_tools.h"
+#include "vantor/quick_trig.h"
 #include "vantor/mvmath.h"
 
 namespace {
@@ -90,10 +91,13 @@ void MvSinWave::Redraw() {
   const double top = static_cast<double>(verticalMargin / 2 + oneSideThickness);
   const int thickness = static_cast<int>(oneSideThickness);
   unsigned n = 0;
+  // The curve's rows are cut and compared with whole numbers: the library's sine decides wherever
+  // the quick one lies near enough to one to make a difference.
   for (int x = 0; x < width; ++x) {
     const double angle = phase * 0.1591549430918955 + x * 12.56637061435916 / width;
-    const double centre = (1 - std::sin(angle)) * usable * 0.5 + top;
-    const double y = centre + (2 * RandomProb() - 1) * noise;
+    const double jitter = (2 * RandomProb() - 1) * noise;
+    double y = (1 - effects::QuickSin(angle)) * usable * 0.5 + top + jitter;
+    if (effects::NearEdge(y, 0, usable * 0.5)) y = (1 - std::sin(angle)) * usable * 0.5 + top + jitter;
     if (y < 0 || !(y + thickness < height)) continue;
     const int yi = static_cast<int>(y);
     points[n++] = Point(centreColour, x, yi);

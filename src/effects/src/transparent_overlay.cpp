@@ -264,10 +264,11 @@ void MvTransparentOverlay::PlotPoints(const MvColorPoint* points, unsigned count
   const int strips = static_cast<int>(covered_.size());
   std::vector<Rows>& reach = reach_;
   reach.assign(covered_.size(), Rows{height, 0});
+  const auto w = static_cast<unsigned>(width), h = static_cast<unsigned>(height);
   for (unsigned i = 0; i < count; ++i) {
     const MvColorPoint& p = points[i];
-    if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) continue;
-    Rows& rows = reach[static_cast<std::size_t>(p.x / kStripWidth)];
+    if (static_cast<unsigned>(p.x) >= w || static_cast<unsigned>(p.y) >= h) continue;
+    Rows& rows = reach[static_cast<unsigned>(p.x) / kStripWidth];
     rows.top = std::min(rows.top, p.y);
     rows.bottom = std::max(rows.bottom, p.y + 1);
   }
