@@ -11,20 +11,18 @@
 
 namespace {
 
-// The angle of (phase / (m x 10) + t) x m, that is m t + phase / 10; with m = 0 the coordinate
-// stays at phase / 10.
-double Angle(std::uint32_t phase, unsigned m, double t) {
-  if (m == 0) return phase / 10.0;
-  return (phase / (m * 10.0) + t) * m;
-}
+// The angle of (phase / (m x 10) + t) x m, that is m t + phase / 10, from the offset phase /
+// (m x 10) of a redraw; with m = 0 the coordinate stays at phase / 10.
+double Offset(std::uint32_t phase, unsigned m) { return m == 0 ? phase / 10.0 : phase / (m * 10.0); }
+double Angle(double offset, unsigned m, double t) { return m == 0 ? offset : (offset + t) * m; }
 
 // (f(angle) + 1) x extent x 0.5 rounded, with the library's f wherever the quick one could round
 // the other way.
 int Coordinate(double (*quick)(double), double (*exact)(double), double angle, double extent) {
   const double half = extent * 0.5;
-  double v = (quick(angle) + 1) * half;
-  if (effects::NearEdge(v, 0.5, half)) v = (exact(angle) + 1) * half;
-  return static_cast<int>(round(v));
+  const double v = (quick(angle) + 1) * half;
+  if (effects::NearEdge(v, 0.5, half) || !(v > -0.5)) return static_cast<int>(round((exact(angle) + 1) * half));
+  return static_cast<int>(v + 0.5);  // no halves this near: the same as round, without a call
 }
 
 double Sin(double a) { return std::sin(a); }
@@ -82,10 +80,11 @@ unsigned MvLissajous::Redraw() {
   const auto red = static_cast<std::uint8_t>(drawn), green = static_cast<std::uint8_t>(drawn >> 8),
              blue = static_cast<std::uint8_t>(drawn >> 16);
   points_.clear();
+  const double offsetX = Offset(phaseX, multiplierX), offsetY = Offset(phaseY, multiplierY);
   for (double i = 0; i < steps; ++i) {
     const double t = i / range;
-    const int x = Coordinate(&effects::QuickCos, &Cos, Angle(phaseX, multiplierX, t), w);
-    const int y = Coordinate(&effects::QuickSin, &Sin, Angle(phaseY, multiplierY, t), h);
+    const int x = Coordinate(&effects::QuickCos, &Cos, Angle(offsetX, multiplierX, t), w);
+    const int y = Coordinate(&effects::QuickSin, &Sin, Angle(offsetY, multiplierY, t), h);
     points_.push_back(MvColorPoint{red, green, blue, x, y});
   }
   PlotPoints(points_.data(), static_cast<unsigned>(points_.size()));

@@ -14,6 +14,12 @@ namespace effects {
 inline constexpr double kQuickTrigRange = 1e6;
 inline constexpr double kQuickTrigError = 1e-13;  // the series and the reduction give ~1e-15
 
+// x rounded to the nearest whole number (halves to even) without a library call, for |x| < 2^51.
+inline double Nearest(double x) {
+  constexpr double kShift = 0x1.8p52;
+  return (x + kShift) - kShift;
+}
+
 // The argument less k quarter turns, r in about [-pi/4, pi/4], and k. A quarter turn in three
 // parts of which the first two hold 33 bits each, so that k times them is exact for |k| < 2^20.
 inline double QuarterTurns(double a, long long& k) {
@@ -21,8 +27,7 @@ inline double QuarterTurns(double a, long long& k) {
   constexpr double kPart1 = 1.57079632673412561417e+00;
   constexpr double kPart2 = 6.07710050630396597660e-11;
   constexpr double kPart3 = 2.02226624879595063154e-21;
-  constexpr double kShift = 0x1.8p52;  // adding it rounds anything below 2^51 to a whole number
-  const double n = (a * kTwoOverPi + kShift) - kShift;
+  const double n = Nearest(a * kTwoOverPi);
   k = static_cast<long long>(n);
   return ((a - n * kPart1) - n * kPart2) - n * kPart3;
 }
@@ -78,8 +83,9 @@ inline double QuickCos(double a) {
 // operations after it could add up to.
 inline bool NearEdge(double v, double edge, double scale) {
   const double d = v - edge;
+  if (!(std::fabs(d) < 0x1p51)) return true;  // too large to tell: the library decides
   const double margin = 64 * kQuickTrigError * (1 + std::fabs(scale)) + 1e-12 * std::fabs(v);
-  return !(std::fabs(d - std::nearbyint(d)) >= margin);
+  return !(std::fabs(d - Nearest(d)) >= margin);
 }
 
 }  // namespace effects
