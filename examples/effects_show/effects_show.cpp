@@ -93,7 +93,8 @@ class EffectsShow : public MvVantorApp {
     bar_.RegisterThis();
 
     slider_ = std::make_unique<MvSlider>();  // registered as it is made: in front of the scene
-    slider_->Init("effects_show\\slider_back.png", "effects_show\\slider_items.png", 3, kSliderLayout, kSlideMs);
+    slider_->Init("effects_show\\slider_back.png", "effects_show\\slider_items.png", 3, kSliderLayout,
+                  kSlideMs);
     slider_->SetScreenPos(440, 344);
     return 1;
   }

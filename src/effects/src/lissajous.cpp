@@ -21,7 +21,9 @@ double Angle(double offset, unsigned m, double t) { return m == 0 ? offset : (of
 int Coordinate(double (*quick)(double), double (*exact)(double), double angle, double extent) {
   const double half = extent * 0.5;
   const double v = (quick(angle) + 1) * half;
-  if (effects::NearEdge(v, 0.5, half) || !(v > -0.5)) return static_cast<int>(round((exact(angle) + 1) * half));
+  if (effects::NearEdge(v, 0.5, half) || !(v > -0.5)) {
+    return static_cast<int>(round((exact(angle) + 1) * half));
+  }
   return static_cast<int>(v + 0.5);  // no halves this near: the same as round, without a call
 }
 

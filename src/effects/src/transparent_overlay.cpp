@@ -177,7 +177,8 @@ void MvTransparentOverlay::DrawChangedParts() {
     const RECT strip{left, rows.top, std::min(left + kStripWidth, width), rows.bottom};
     const long stripPixels = static_cast<long>(strip.right - strip.left) * (strip.bottom - strip.top);
     if (!Empty(part) && part.right == strip.left) {
-      const RECT joined{part.left, std::min(part.top, strip.top), strip.right, std::max(part.bottom, strip.bottom)};
+      const RECT joined{part.left, std::min(part.top, strip.top), strip.right,
+                        std::max(part.bottom, strip.bottom)};
       const long joinedPixels = static_cast<long>(joined.right - joined.left) * (joined.bottom - joined.top);
       if (joinedPixels - partPixels - stripPixels < kPixelsPerBlit) {
         part = joined;

@@ -18,14 +18,15 @@
 // After the screen was rebuilt (a display switch, a task switch) the canvas is painted again from
 // the effect's state (Repaint), without moving the effect on, so it draws exactly as before.
 //
-// Changed parts. An effect that says what it draws (ErasePicture, then Drawn for each part it
-// draws) has only the changed parts of its canvas erased, put back and drawn: the canvas keeps,
-// for each strip of 16 columns, the rows its picture covers and the rows that changed since the
-// last draw. Whenever the back buffer under the overlay may hold anything else (the first draw at a
-// place, a pass forced by a sprite in front of the overlay's place in the list or after a rebuild,
-// an overlay behind it drawn again, a canvas drawn through transforms or lighting effects, an
-// effect that does not say what it draws) the whole overlay is put back and drawn. With a flipping display the back buffer holds
-// the frame before last, so the parts changed in the draw before are drawn again too.
+// Changed parts. An effect that says what it draws (ErasePicture, then Drawn or PlotPoints for
+// what it draws) has only the changed parts of its canvas erased, put back and drawn: the canvas
+// keeps, for each strip of 16 columns, the rows its picture covers and the rows that changed
+// since the last draw. Wherever the back buffer under the overlay may hold anything else (the
+// first draw at a place, a pass forced by a sprite drawn before it or by a rebuild, an overlay
+// behind it drawn again, a canvas drawn through transforms or lighting effects, an effect that
+// does not say what it draws) the whole overlay is put back and drawn. With a flipping display
+// the back buffer holds the frame before last, so the parts changed in the draw before are drawn
+// again too.
 #pragma once
 
 #include <vector>
@@ -51,9 +52,6 @@ class MvTransparentOverlay : public MvOverlay {
   using MvOverlay::DrawToBack;
   // Marked for redraw, or the effect's picture is due to change.
   bool NeedsRedraw() override;
-
-  // Columns in a strip of the changed parts.
-  static constexpr int kStripWidth = 16;
 
   // The canvas's colour key, 0x00BBGGRR; pure green (0x00FF00) unless the effect chose another.
   unsigned long TransparentColor() const { return transparentColour; }
@@ -106,6 +104,7 @@ class MvTransparentOverlay : public MvOverlay {
   void PutBackAtHeldPlace();
   // Puts the held copy back under the overlay where it may draw, inside the screen rectangle.
   void PasteBackground(const RECT& within);
+  static constexpr int kStripWidth = 16;  // columns in a strip of the changed parts
   // The rows of each strip, top and bottom (empty when bottom <= top).
   struct Rows {
     int top = 0;

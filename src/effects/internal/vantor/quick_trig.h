@@ -32,25 +32,24 @@ inline double QuarterTurns(double a, long long& k) {
   return ((a - n * kPart1) - n * kPart2) - n * kPart3;
 }
 
-// Taylor series to r^17 and r^16: on |r| <= pi/4 what they leave out is below 1e-17.
+// Taylor series to r^17 and r^16, by Horner's rule: on |r| <= pi/4 what they leave out is below
+// 1e-17.
 inline double SinSeries(double r) {
+  constexpr double kTerms[] = {-1.0 / 6,         1.0 / 120,        -1.0 / 5040,          1.0 / 362880,
+                               -1.0 / 39916800, 1.0 / 6227020800, -1.0 / 1307674368000,
+                               1.0 / 355687428096000};
   const double s = r * r;
-  return r + r * s *
-                 (-1.0 / 6 +
-                  s * (1.0 / 120 +
-                       s * (-1.0 / 5040 +
-                            s * (1.0 / 362880 +
-                                 s * (-1.0 / 39916800 +
-                                      s * (1.0 / 6227020800 + s * (-1.0 / 1307674368000 + s / 355687428096000)))))));
+  double p = kTerms[7];
+  for (int i = 6; i >= 0; --i) p = kTerms[i] + s * p;
+  return r + r * s * p;
 }
 inline double CosSeries(double r) {
+  constexpr double kTerms[] = {-1.0 / 2,        1.0 / 24,         -1.0 / 720,          1.0 / 40320,
+                               -1.0 / 3628800, 1.0 / 479001600, -1.0 / 87178291200, 1.0 / 20922789888000};
   const double s = r * r;
-  return 1 + s * (-1.0 / 2 +
-                  s * (1.0 / 24 +
-                       s * (-1.0 / 720 +
-                            s * (1.0 / 40320 +
-                                 s * (-1.0 / 3628800 +
-                                      s * (1.0 / 479001600 + s * (-1.0 / 87178291200 + s / 20922789888000)))))));
+  double p = kTerms[7];
+  for (int i = 6; i >= 0; --i) p = kTerms[i] + s * p;
+  return 1 + s * p;
 }
 
 // sin(a) from the quarter turns k past it: both series are worked out and one picked, which
