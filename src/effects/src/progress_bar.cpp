@@ -15,7 +15,7 @@ void MvProgressBar::SetParams(unsigned count, unsigned long filled, unsigned lon
   filledColour = filled;
   emptyColour = empty;
   SetTransparentColor(empty);
-  shownFilled_ = -1;  // drawn in other colours and another key
+  shownFilled_ = -1;  // drawn in other colours
 }
 
 void MvProgressBar::SetPercentage(unsigned percent) {
@@ -35,7 +35,8 @@ void MvProgressBar::DrawToBack() {
 
 // Only the segments whose state changed are drawn again, while the canvas keeps the same layout.
 void MvProgressBar::Redraw() {
-  const bool known = shownFilled_ >= 0 && shownWidth_ == width && shownHeight_ == height;
+  const unsigned count = std::min(segments, static_cast<unsigned>(std::max(width, 1)));
+  const bool known = shownFilled_ >= 0 && shownEpoch_ == CanvasEpoch() && shownSegments_ == count;
   if (!known) ErasePicture();
   HDC dc = nullptr;
   if (!GetDC(dc)) return;  // out of date still: tried again at the next draw
@@ -46,7 +47,6 @@ void MvProgressBar::Redraw() {
   HBRUSH emptyBrush = CreateSolidBrush(emptyColour);
   HGDIOBJ oldPen = SelectObject(dc, filledPen);
   HGDIOBJ oldBrush = SelectObject(dc, filledBrush);
-  const unsigned count = std::min(segments, static_cast<unsigned>(std::max(width, 1)));
   const unsigned filledCount = static_cast<unsigned>(static_cast<unsigned long long>(percentage) * count / 100);
   const int segmentWidth = width / static_cast<int>(count);
   const int gap = segmentWidth >= 4 ? 3 : segmentWidth - 1;
@@ -68,8 +68,8 @@ void MvProgressBar::Redraw() {
     Drawn(RECT{static_cast<LONG>(from) * segmentWidth, 0, static_cast<LONG>(to) * segmentWidth, height});
   }
   shownFilled_ = static_cast<int>(filledCount);
-  shownWidth_ = width;
-  shownHeight_ = height;
+  shownEpoch_ = CanvasEpoch();
+  shownSegments_ = count;
   SelectObject(dc, oldPen);
   SelectObject(dc, oldBrush);
   for (HGDIOBJ o : {static_cast<HGDIOBJ>(filledPen), static_cast<HGDIOBJ>(filledBrush),

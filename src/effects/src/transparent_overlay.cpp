@@ -293,6 +293,7 @@ void MvTransparentOverlay::SetTransparentColor(unsigned long colour) {
 void MvTransparentOverlay::CoverAll() {
   for (Rows& rows : covered_) rows = Rows{0, height};
   drawAll_ = std::max(drawAll_, 1);
+  ++canvasEpoch_;
 }
 
 void MvTransparentOverlay::EraseInternalSurface() {
@@ -311,6 +312,7 @@ void MvTransparentOverlay::EraseInternalSurface() {
   ReleaseDC(dc);
   for (std::size_t i = 0; i < covered_.size(); ++i) covered_[i] = Rows{};
   drawAll_ = std::max(drawAll_, 1);
+  ++canvasEpoch_;
 }
 
 unsigned long MvTransparentOverlay::GetColor(unsigned long colour) const {

@@ -26,10 +26,7 @@ class MvProgressBar : public MvTransparentOverlay {
 
  protected:
   bool Animating() override { return !upToDate; }
-  void Repaint() override {
-    shownFilled_ = -1;
-    Redraw();
-  }
+  void Repaint() override { Redraw(); }
   // Each segment is its width less a gap of 3 pixels, or of what leaves it 1 pixel where it is
   // narrower than 4; more segments than pixels are drawn as many as there are pixels.
   void Redraw();
@@ -41,9 +38,9 @@ class MvProgressBar : public MvTransparentOverlay {
   unsigned long emptyColour = 0x00FF00;
 
  private:
-  // The filled segments the canvas shows, with the layout they were drawn in; -1: not known, the
-  // whole bar is drawn.
+  // The filled segments the canvas shows, while the canvas keeps them (its epoch) in the layout
+  // they were drawn in; -1: not known, the whole bar is drawn.
   int shownFilled_ = -1;
-  int shownWidth_ = 0;
-  int shownHeight_ = 0;
+  unsigned shownEpoch_ = 0;
+  unsigned shownSegments_ = 0;
 };

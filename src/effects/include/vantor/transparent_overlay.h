@@ -81,6 +81,9 @@ class MvTransparentOverlay : public MvOverlay {
   void Drawn(const RECT& r);
   // Writes the points into the canvas (those outside it are passed over) and notes them as drawn.
   void PlotPoints(const MvColorPoint* points, unsigned count);
+  // Changes whenever the canvas loses what was drawn into it (erased whole, rebuilt, given a new
+  // transparent colour): an effect that draws only what changed draws all of it again then.
+  unsigned CanvasEpoch() const { return canvasEpoch_; }
   // The colour to draw with so that it never turns transparent: a colour that differs from the
   // transparent colour by less than 8 in each of red, green and blue (what a 16-bit screen cannot
   // tell apart) gets its green moved 8 away, or further where that would still be near; the first
@@ -130,6 +133,7 @@ class MvTransparentOverlay : public MvOverlay {
   bool tracking_ = false;  // the effect says what it draws
   bool asked_ = false;     // the draw pass asked NeedsRedraw and was told yes: the pass is not forced
   int drawAll_ = 1;        // draws still to put back and draw all of the overlay
+  unsigned canvasEpoch_ = 0;
   std::vector<Rows> covered_;        // per strip: the rows the canvas's picture may cover
   std::vector<Rows> changed_;        // per strip: changed since the last draw
   std::vector<Rows> changedBefore_;  // per strip: what the last draw drew
