@@ -141,15 +141,17 @@ void MvLightning::Render() {
   const float floor = params.floor;
   const float fade = params.fade;
   const float still = std::min(10.0f, floor);  // a cell at or below this is neither drawn nor faded
+  MvColorPoint* const out = points.data();      // a pointer of its own: the byte stores alias anything
   for (int x = 0; x < params.width; ++x) {
     GlowRows& rows = glowRows[static_cast<std::size_t>(x)];
     float* column = glow.data() + static_cast<std::size_t>(x) * params.height;
     GlowRows left{params.height, 0};  // the rows still above it after this frame
+    const unsigned first = n;
     for (int y = rows.top; y < rows.bottom; ++y) {
       float& v = column[y];
       if (v > 10) {
         const MvColorPoint& c = colourTable[std::min(255, static_cast<int>(v / 10))];
-        points[n++] = MvColorPoint{c.red, c.green, c.blue, x, y};
+        out[n++] = MvColorPoint{c.red, c.green, c.blue, x, y};
       }
       if (v > floor) v = std::max(v - fade, floor);
       if (v > still) {
@@ -158,8 +160,9 @@ void MvLightning::Render() {
       }
     }
     rows = left;
+    if (n > first) Drawn(RECT{x, out[first].y, x + 1, out[n - 1].y + 1});
   }
   pointCount = n;
   lit_ = n > 0;
-  PlotPoints(points.data(), n);
+  WritePoints(out, n);
 }

@@ -90,6 +90,7 @@ void MvSinWave::Redraw() {
   const double usable = band > 0 ? static_cast<double>(band) : 0.0;  // a band too thin is flat
   const double top = static_cast<double>(verticalMargin / 2 + oneSideThickness);
   const int thickness = static_cast<int>(oneSideThickness);
+  MvColorPoint* const out = points.data();  // a pointer of its own: the byte stores alias anything
   unsigned n = 0;
   // The curve's rows are cut and compared with whole numbers: the library's sine decides wherever
   // the quick one lies near enough to one to make a difference.
@@ -100,14 +101,17 @@ void MvSinWave::Redraw() {
     if (effects::NearEdge(y, 0, usable * 0.5)) y = (1 - std::sin(angle)) * usable * 0.5 + top + jitter;
     if (y < 0 || !(y + thickness < height)) continue;
     const int yi = static_cast<int>(y);
-    points[n++] = Point(centreColour, x, yi);
+    out[n++] = Point(centreColour, x, yi);
+    int reach = 0;  // rows drawn on each side
     for (int k = 0; k < thickness; ++k) {
       if (y - (k + 1) < 0) continue;
       const MvColorPoint& c = colourTable[static_cast<std::size_t>(k)];
-      points[n++] = MvColorPoint{c.red, c.green, c.blue, x, yi + k + 1};
-      points[n++] = MvColorPoint{c.red, c.green, c.blue, x, yi - k - 1};
+      out[n++] = MvColorPoint{c.red, c.green, c.blue, x, yi + k + 1};
+      out[n++] = MvColorPoint{c.red, c.green, c.blue, x, yi - k - 1};
+      reach = k + 1;
     }
+    Drawn(RECT{x, yi - reach, x + 1, yi + reach + 1});
   }
   pointCount = n;
-  PlotPoints(points.data(), n);
+  WritePoints(out, n);
 }

@@ -257,10 +257,14 @@ void MvTransparentOverlay::Drawn(const RECT& r) {
 
 // Straight to the backend: the canvas is no display surface, so the kernel has nothing to note of
 // each point.
-void MvTransparentOverlay::PlotPoints(const MvColorPoint* points, unsigned count) {
+void MvTransparentOverlay::WritePoints(const MvColorPoint* points, unsigned count) {
   ISURFACE* canvas = Backend();
-  if (!canvas || count == 0 || covered_.empty()) return;
-  canvas->SetPixels(points, count);
+  if (canvas && count > 0) canvas->SetPixels(points, count);
+}
+
+void MvTransparentOverlay::PlotPoints(const MvColorPoint* points, unsigned count) {
+  if (!Backend() || count == 0 || covered_.empty()) return;
+  WritePoints(points, count);
   // The rows each strip's points reach, gathered before they join the covered and changed rows.
   const int strips = static_cast<int>(covered_.size());
   std::vector<Rows>& reach = reach_;

@@ -81,6 +81,8 @@ class MvTransparentOverlay : public MvOverlay {
   void Drawn(const RECT& r);
   // Writes the points into the canvas (those outside it are passed over) and notes them as drawn.
   void PlotPoints(const MvColorPoint* points, unsigned count);
+  // Writes them without noting them: the effect says with Drawn where they lie.
+  void WritePoints(const MvColorPoint* points, unsigned count);
   // Changes whenever the canvas loses what was drawn into it (erased whole, rebuilt, given a new
   // transparent colour): an effect that draws only what changed draws all of it again then.
   unsigned CanvasEpoch() const { return canvasEpoch_; }
