@@ -52,13 +52,15 @@ inline double CosSeries(double r) {
   return 1 + s * p;
 }
 
-// sin(a) from the quarter turns k past it: both series are worked out and one picked, which
-// is quicker than a branch that the quadrants of a sweep keep mispredicting.
+// sin(a) from the quarter turns k past it. Only the series needed is worked out: a sweep over
+// neighbouring angles, as the effects make, changes quadrant seldom, so the branch is foreseen.
 inline double FromQuarterTurns(double r, long long k) {
-  const double s = SinSeries(r);
-  const double c = CosSeries(r);
-  const double v = (k & 1) ? c : s;
-  return (k & 2) ? -v : v;
+  switch (k & 3) {
+    case 0: return SinSeries(r);
+    case 1: return CosSeries(r);
+    case 2: return -SinSeries(r);
+    default: return -CosSeries(r);
+  }
 }
 
 inline double QuickSin(double a) {
