@@ -1,11 +1,14 @@
 // The procedural effects' frames against the yardstick of their performance goals, on the real 2D
 // backend (loaded as a module) at 640 x 480 x 32 on the headless desktop: each effect's redrawn
-// frame at 256 x 128 (its picture computed, its background put back, its canvas drawn), one at a
-// time and all five together, against one memcpy of a 640 x 480 x 32 frame. Ours and theirs run
+// frame at 256 x 128 (a draw pass with the effect in the overlay list: its picture computed, its
+// background put back and its canvas drawn where they changed), one at a time and all five
+// together, against one memcpy of a 640 x 480 x 32 frame. Ours and theirs run
 // interleaved, many times; the median of the ratios is reported.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <initializer_list>
 
 #include "harness.h"
 #include "plane_display.h"
@@ -15,6 +18,7 @@
 #include "vantor/lightning.h"
 #include "vantor/lissajous.h"
 #include "vantor/mvmath.h"
+#include "vantor/overlay_scene.h"
 #include "vantor/platform.h"
 #include "vantor/progress_bar.h"
 #include "vantor/sin_wave.h"
@@ -72,44 +76,40 @@ struct Effects {
     bar.SetParams(20, 0x00C000, 0xFF00FF);
     bar.SetScreenPos(0, 320);
   }
-  void Lightning() { lightning.DrawToBack(); }
-  void Wave() { wave.DrawToBack(); }
-  void Figure() { figure.DrawToBack(); }
-  void Hand() { hand.DrawToBack(); }
-  void Bar() {
+  // The bar's percentage changes before every frame.
+  void NextPercentage() {
     percent = (percent + 7) % 101;
     bar.SetPercentage(percent);
-    bar.DrawToBack();
   }
 };
 
-void Measure() {
+// Only the lines whose name contains only (all lines when it is null): one effect at a time under
+// a profiler.
+void Measure(const char* only) {
   Effects e;
-  const auto frame = [](auto draw) {
-    return [draw] {
+  // The effects measured are the overlay list; each frame is a draw pass.
+  const auto line = [only, &e](const char* name, std::initializer_list<MvOverlay*> effects, double bound) {
+    if (only && !std::strstr(name, only)) return;
+    for (MvOverlay* o : effects) o->RegisterThis();
+    const auto frame = [&e] {
       vt::AdvanceClock(kFrameMs);
-      draw();
+      e.NextPercentage();
+      VANTOR::DrawOverlays(false);
     };
+    targets.Report(name, Cost(frame), "memcpy of a 640x480x32 frame", Goal::CostBelow, bound);
+    for (MvOverlay* o : effects) o->UnregisterThis();
   };
-  const char* yardstick = "memcpy of a 640x480x32 frame";
-  targets.Report("lightning-256x128", Cost(frame([&e] { e.Lightning(); })), yardstick, Goal::CostBelow, 0.25);
-  targets.Report("sin-wave-256x128", Cost(frame([&e] { e.Wave(); })), yardstick, Goal::CostBelow, 0.25);
-  targets.Report("lissajous-256x128", Cost(frame([&e] { e.Figure(); })), yardstick, Goal::CostBelow, 0.25);
-  targets.Report("dial-hand-256x128", Cost(frame([&e] { e.Hand(); })), yardstick, Goal::CostBelow, 0.25);
-  targets.Report("progress-bar-256x128", Cost(frame([&e] { e.Bar(); })), yardstick, Goal::CostBelow, 0.25);
-  targets.Report("all-five-256x128", Cost(frame([&e] {
-                   e.Lightning();
-                   e.Wave();
-                   e.Figure();
-                   e.Hand();
-                   e.Bar();
-                 })),
-                 yardstick, Goal::CostBelow, 1.0);
+  line("lightning-256x128", {&e.lightning}, 0.25);
+  line("sin-wave-256x128", {&e.wave}, 0.25);
+  line("lissajous-256x128", {&e.figure}, 0.25);
+  line("dial-hand-256x128", {&e.hand}, 0.25);
+  line("progress-bar-256x128", {&e.bar}, 0.25);
+  line("all-five-256x128", {&e.lightning, &e.wave, &e.figure, &e.hand, &e.bar}, 1.0);
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   // The registry stays untouched: whatever the kernel would keep goes to a folder of the run's own.
   std::error_code ec;
   const std::filesystem::path registry = std::filesystem::temp_directory_path(ec) / "vantor-effects-bench";
@@ -122,7 +122,7 @@ int main() {
   }
   SeedRandomProb(14);  // the same bolts and noise in every run
   std::printf("640x480x32, real 2D backend, headless desktop; each effect 256x128, a frame due at every call\n");
-  Measure();
+  Measure(argc > 1 ? argv[1] : nullptr);
   bench::StopPlaneDisplay();
   std::filesystem::remove_all(registry, ec);
   return targets.Summary();

@@ -1,9 +1,11 @@
 // Effects show: the five procedural effects over a scene. Lightning crosses the sky, a sine wave
 // runs over the sea, a Lissajous figure turns in its frame, a dial hand swings towards a new
-// target every few seconds, and a progress bar fills and starts again. The scene is one overlay
-// painted by the game itself, on the deepest layer; each effect is a transparent overlay in front
-// of it. Escape or the close box ends the show.
+// target every few seconds, and a progress bar fills and starts again. A slider above the bar
+// brings the next or the previous of three items into its window at a click. The scene is one
+// overlay painted by the game itself, on the deepest layer; each effect is a transparent overlay
+// in front of it. Escape or the close box ends the show.
 #include <cstdio>
+#include <memory>
 
 #include "vantor/vantor.h"
 
@@ -15,6 +17,11 @@ constexpr unsigned long kSea = 0x804010;
 constexpr unsigned long kLand = 0x204830;
 constexpr unsigned long kPanel = 0x303030;
 constexpr unsigned int kEscape = 0x1B;
+
+// The slider's pictures (make_pictures.py): a 120 x 50 body with its click areas at the sides and
+// a 40 x 40 window in the middle.
+constexpr MvSlider::LAYOUT kSliderLayout{{0, 0, 30, 50}, {90, 0, 120, 50}, {40, 5, 80, 45}};
+constexpr unsigned long kSlideMs = 300;
 
 // The scene behind the effects, painted by hand, and painted again whenever the screen is rebuilt
 // (a switch between window and full screen, or back from another program).
@@ -84,6 +91,11 @@ class EffectsShow : public MvVantorApp {
     bar_.SetParams(20, 0x30E030, 0xFF00FF);
     bar_.SetScreenPos(390, 410);
     bar_.RegisterThis();
+
+    slider_ = std::make_unique<MvSlider>();  // registered as it is made: in front of the scene
+    slider_->Init("effects_show\\slider_back.png", "effects_show\\slider_items.png", 3, kSliderLayout,
+                  kSlideMs);
+    slider_->SetScreenPos(440, 344);
     return 1;
   }
 
@@ -111,6 +123,10 @@ class EffectsShow : public MvVantorApp {
     if (key == kEscape) VANTOR::Stop();
   }
 
+  void OnLeftClick(const CPoint& point) override {
+    if (slider_) slider_->OnLeftClick(point);
+  }
+
  private:
   unsigned long frames_ = 0;
   Scene scene_;
@@ -119,6 +135,7 @@ class EffectsShow : public MvVantorApp {
   MvLissajous figure_;
   MvDialHand hand_;
   MvProgressBar bar_;
+  std::unique_ptr<MvSlider> slider_;
 };
 
 // The game's one application object; the engine's main() finds and runs it.

@@ -84,4 +84,17 @@ TEST_F(ProgressBarTest, EveryPercentageRedrawsOnceAndARebuildDrawsAsBefore) {
   ExpectDrawsAsBeforeAfterRebuilds(RECT{kLeft, 200, kLeft + 200, 220});
 }
 
+// The bar draws only the segments whose state changed, as long as the canvas keeps the others.
+TEST_F(ProgressBarTest, ACanvasMadeAfreshShowsEveryFilledSegment) {
+  MvProgressBar b;
+  Place(b, 10);
+  b.SetPercentage(60);
+  Frame();
+  Frame();
+  b.Init(200, 20);  // the same size, erased
+  b.SetPercentage(70);
+  Frame();
+  EXPECT_EQ(Row(), Segments(7, 17, 3, '#'));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,53 @@ class Canvas : public MvTransparentOverlay {
   int dotX = 0;
   int dotY = 0;
   unsigned long dotColour = 0;
+};
+
+// A canvas that says what it draws: a 4 x 4 dot that steps right in each draw while it moves,
+// drawn every pass whether or not it moved, so most draws change nothing.
+class TrackedDot : public MvTransparentOverlay {
+ public:
+  void DrawToBack() override {
+    if (moving) {
+      dotX += 3;
+      Plot(true);
+      PictureChanged();
+    }
+    MvTransparentOverlay::DrawToBack();
+  }
+  bool moving = false;
+  int dotX = 2;
+
+ protected:
+  bool Animating() override { return true; }
+  void Repaint() override {
+    EraseInternalSurface();
+    Plot(false);
+  }
+
+ private:
+  void Plot(bool erase) {
+    if (erase) ErasePicture();
+    MvColorPoint dot[16];
+    for (int i = 0; i < 16; ++i) dot[i] = MvColorPoint{0xFF, 0, 0, dotX + i % 4, 8 + i / 4};
+    PlotPoints(dot, 16);
+  }
+};
+
+// Stands for a sprite behind the canvas whose background, put back, covers the canvas's place:
+// the draw pass draws every overlay after it.
+class RestoringSprite : public MvOverlay {
+ public:
+  RestoringSprite(MvOverlay& scene, const RECT& covers) : MvOverlay(480), scene_(scene), covers_(covers) {
+    Init(4, 4, true);
+    SetZPos(10);
+  }
+  bool IsSprite() const override { return true; }
+  void DrawToBack() override { VANTOR::BackBuffer().BltFast(scene_, covers_.left, covers_.top, &covers_); }
+
+ private:
+  MvOverlay& scene_;
+  RECT covers_;
 };
 
 constexpr std::uint32_t kRed = 0xFF0000;  // as the back buffer reads it, 0x00RRGGBB
@@ -208,6 +256,65 @@ TEST_F(PlaneEffectTest, AnAnimatingCanvasAsksForItsOwnRedraws) {
   canvas.animating = false;
   Frame();  // the second buffer's redraw
   EXPECT_FALSE(canvas.NeedsRedraw());
+}
+
+// A draw that puts back and draws only what changed still shows the whole picture where the back
+// buffer under the canvas holds something else: the scene drawn again behind it, a pass forced
+// by a sprite behind it, the frame before last of a flipping pair.
+TEST_F(PlaneEffectTest, OnlyChangedPartsAreDrawnWhereTheBackBufferHoldsTheLastPicture) {
+  const struct {
+    const char* what;
+    bool moving, flipping, sprite;
+    void (*frame)(SceneOverlay& scene);
+  } cases[] = {
+      {"the scene drawn behind", false, false, false, [](SceneOverlay& s) { s.ForceRedraw(), Frame(); }},
+      {"a sprite behind", false, false, true, [](SceneOverlay&) { Frame(); }},
+      {"a flipping pair", true, true, false, [](SceneOverlay&) { Frame(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    VANTOR::Kernel().bFlippingSwapsBuffers = c.flipping;
+    TrackedDot canvas;
+    canvas.Init(60, 20);
+    canvas.SetScreenPos(100, 100);
+    canvas.RegisterThis();
+    scene->ForceRedraw();  // into both buffers of a flipping pair
+    const auto flip = [&c] {
+      if (c.flipping) {
+        ASSERT_TRUE(VANTOR::Kernel().primarySurface.Flip());
+      }
+    };
+    canvas.moving = true;  // one step: the dot is drawn
+    Frame();
+    flip();
+    canvas.moving = c.moving;
+    Frame();
+    flip();
+    Frame();
+    flip();
+    std::unique_ptr<RestoringSprite> sprite;
+    if (c.sprite) {
+      sprite = std::make_unique<RestoringSprite>(*scene, RECT{95, 95, 165, 125});
+      sprite->RegisterThis();
+    }
+    for (int i = 0; i < 6; ++i) {
+      c.frame(*scene);
+      int wrong = 0;
+      for (int y = 95; y < 125; ++y) {
+        for (int x = 95; x < 165; ++x) {
+          const bool dot = x >= 100 + canvas.dotX && x < 104 + canvas.dotX && y >= 108 && y < 112;
+          wrong += BackPixel(x, y) != (dot ? kRed : SceneAt(x));
+        }
+      }
+      EXPECT_EQ(wrong, 0) << "frame " << i;
+      flip();
+    }
+    canvas.UnregisterThis();
+    VANTOR::Kernel().bFlippingSwapsBuffers = false;
+    scene->ForceRedraw();
+    Frame();
+    Frame();
+  }
 }
 
 TEST_F(PlaneEffectTest, TheCanvasDrawsAsBeforeAfterTheScreenWasRebuilt) {

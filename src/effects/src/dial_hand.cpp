@@ -2,6 +2,7 @@
 // its wobble, and its placement by the hub.
 #include "vantor/dial_hand.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -134,7 +135,7 @@ bool MvDialHand::Animating() { return changed_ || step != 0 || noise != 0; }
 
 void MvDialHand::DrawToBack() {
   if (!initialized) return;
-  EraseInternalSurface();
+  ErasePicture();
   HDC dc = nullptr;
   if (!GetDC(dc)) return;
   const double before = angle;
@@ -166,15 +167,22 @@ void MvDialHand::DrawHand(HDC dc, double direction) {
   const unsigned n = static_cast<unsigned>(ramp.size());
   const int hubX = static_cast<int>(static_cast<unsigned>(width) / 2);
   const int hubY = static_cast<int>(static_cast<unsigned>(height) / 2);
+  RECT reached{hubX, hubY, hubX + 1, hubY + 1};
   for (unsigned k = 0; k < n; ++k) {
     HPEN pen = CreatePen(PS_SOLID, static_cast<int>(thickness - k + 1), GetColor(ramp[k]));
     SelectObject(dc, pen);
     const double reach = static_cast<double>(length / (n - k));
+    const int tipX = static_cast<int>(round(width * 0.5 + std::cos(direction) * reach));
+    const int tipY = static_cast<int>(round(height * 0.5 - std::sin(direction) * reach));
     MoveToEx(dc, hubX, hubY, nullptr);
-    LineTo(dc, static_cast<int>(round(width * 0.5 + std::cos(direction) * reach)),
-           static_cast<int>(round(height * 0.5 - std::sin(direction) * reach)));
+    LineTo(dc, tipX, tipY);
     SelectObject(dc, GetStockObject(BLACK_PEN));
     DeleteObject(pen);
+    reached = RECT{std::min<LONG>(reached.left, tipX), std::min<LONG>(reached.top, tipY),
+                   std::max<LONG>(reached.right, tipX + 1), std::max<LONG>(reached.bottom, tipY + 1)};
   }
   SelectObject(dc, previous);
+  // The widest pen reaches past the line's ends by half its width, and its round ends by a pixel.
+  const LONG margin = static_cast<LONG>(thickness) + 2;
+  Drawn(RECT{reached.left - margin, reached.top - margin, reached.right + margin, reached.bottom + margin});
 }

@@ -20,6 +20,7 @@ void MvLightning::Init(unsigned w, unsigned h, unsigned long coreColour, unsigne
   params.height = static_cast<int>(h);
   const std::size_t cells = static_cast<std::size_t>(w) * h;
   glow.assign(cells, 0.0f);
+  glowRows.assign(w, GlowRows{static_cast<int>(h), 0});
   points.assign(cells, MvColorPoint{});
   pointCount = 0;
   lit_ = false;
@@ -82,7 +83,7 @@ bool MvLightning::Animating() {
 
 void MvLightning::Repaint() {
   EraseInternalSurface();
-  if (pointCount > 0) SetPixels(points.data(), pointCount);
+  PlotPoints(points.data(), pointCount);
 }
 
 // The amounts halve with each row away from the walk; rows off the canvas are passed over.
@@ -135,22 +136,33 @@ void MvLightning::Trace(float intensity, int x, int y) {
 }
 
 void MvLightning::Render() {
-  EraseInternalSurface();
+  ErasePicture();
   unsigned n = 0;
   const float floor = params.floor;
   const float fade = params.fade;
+  const float still = std::min(10.0f, floor);  // a cell at or below this is neither drawn nor faded
+  MvColorPoint* const out = points.data();      // a pointer of its own: the byte stores alias anything
   for (int x = 0; x < params.width; ++x) {
-    float* column = &Cell(x, 0);
-    for (int y = 0; y < params.height; ++y) {
+    GlowRows& rows = glowRows[static_cast<std::size_t>(x)];
+    float* column = glow.data() + static_cast<std::size_t>(x) * params.height;
+    GlowRows left{params.height, 0};  // the rows still above it after this frame
+    const unsigned first = n;
+    for (int y = rows.top; y < rows.bottom; ++y) {
       float& v = column[y];
       if (v > 10) {
         const MvColorPoint& c = colourTable[std::min(255, static_cast<int>(v / 10))];
-        points[n++] = MvColorPoint{c.red, c.green, c.blue, x, y};
+        out[n++] = MvColorPoint{c.red, c.green, c.blue, x, y};
       }
       if (v > floor) v = std::max(v - fade, floor);
+      if (v > still) {
+        left.top = std::min(left.top, y);
+        left.bottom = y + 1;
+      }
     }
+    rows = left;
+    if (n > first) Drawn(RECT{x, out[first].y, x + 1, out[n - 1].y + 1});
   }
   pointCount = n;
   lit_ = n > 0;
-  if (n > 0) SetPixels(points.data(), n);
+  WritePoints(out, n);
 }

@@ -6,20 +6,29 @@
 #include <climits>
 #include <cmath>
 
-#include "vantor/gdi.h"
+#include "vantor/quick_trig.h"
 #include "vantor/mvmath.h"
 
 namespace {
 
-// cos or sin of (phase / (m x 10) + t) x m, that is of m t + phase / 10; with m = 0 the
-// coordinate stays at phase / 10.
-double Cos(double a) { return std::cos(a); }
-double Sin(double a) { return std::sin(a); }
+// The angle of (phase / (m x 10) + t) x m, that is m t + phase / 10, from the offset phase /
+// (m x 10) of a redraw; with m = 0 the coordinate stays at phase / 10.
+double Offset(std::uint32_t phase, unsigned m) { return m == 0 ? phase / 10.0 : phase / (m * 10.0); }
+double Angle(double offset, unsigned m, double t) { return m == 0 ? offset : (offset + t) * m; }
 
-double Wave(double (*f)(double), std::uint32_t phase, unsigned m, double t) {
-  if (m == 0) return f(phase / 10.0);
-  return f((phase / (m * 10.0) + t) * m);
+// (f(angle) + 1) x extent x 0.5 rounded, with the library's f wherever the quick one could round
+// the other way.
+int Coordinate(double (*quick)(double), double (*exact)(double), double angle, double extent) {
+  const double half = extent * 0.5;
+  const double v = (quick(angle) + 1) * half;
+  if (effects::NearEdge(v, 0.5, half) || !(v > -0.5)) {
+    return static_cast<int>(round((exact(angle) + 1) * half));
+  }
+  return static_cast<int>(v + 0.5);  // no halves this near: the same as round, without a call
 }
+
+double Sin(double a) { return std::sin(a); }
+double Cos(double a) { return std::cos(a); }
 
 }  // namespace
 
@@ -59,10 +68,10 @@ bool MvLissajous::Animating() {
   return frameTimer.Due(frameInterval);
 }
 
+// The points go to the canvas in one call instead of one device-context call each.
 unsigned MvLissajous::Redraw() {
-  EraseInternalSurface();
-  HDC dc = nullptr;
-  if (!GetDC(dc)) return 0;
+  ErasePicture();
+  if (!Backend() || IsLost()) return 0;
   const unsigned m = std::max(multiplierX, multiplierY);
   const double steps = (m + 1.0) * 360;
   const double range = (m + 1.0) * 6.28318530717958;
@@ -70,13 +79,16 @@ unsigned MvLissajous::Redraw() {
   const double w = std::max(0LL, static_cast<long long>(width) - 2LL * oneSideThickness);
   const double h = std::max(0LL, static_cast<long long>(height) - 2LL * oneSideThickness);
   const COLORREF drawn = GetColor(colour);
-  unsigned plotted = 0;
-  for (double i = 0; i < steps; ++i, ++plotted) {
+  const auto red = static_cast<std::uint8_t>(drawn), green = static_cast<std::uint8_t>(drawn >> 8),
+             blue = static_cast<std::uint8_t>(drawn >> 16);
+  points_.clear();
+  const double offsetX = Offset(phaseX, multiplierX), offsetY = Offset(phaseY, multiplierY);
+  for (double i = 0; i < steps; ++i) {
     const double t = i / range;
-    const double x = (Wave(&Cos, phaseX, multiplierX, t) + 1) * w * 0.5;
-    const double y = (Wave(&Sin, phaseY, multiplierY, t) + 1) * h * 0.5;
-    SetPixelV(dc, static_cast<int>(round(x)), static_cast<int>(round(y)), drawn);
+    const int x = Coordinate(&effects::QuickCos, &Cos, Angle(offsetX, multiplierX, t), w);
+    const int y = Coordinate(&effects::QuickSin, &Sin, Angle(offsetY, multiplierY, t), h);
+    points_.push_back(MvColorPoint{red, green, blue, x, y});
   }
-  ReleaseDC(dc);
-  return plotted;
+  PlotPoints(points_.data(), static_cast<unsigned>(points_.size()));
+  return static_cast<unsigned>(points_.size());
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "vantor/color_tools.h"
+#include "vantor/quick_trig.h"
 #include "vantor/mvmath.h"
 
 namespace {
@@ -80,30 +81,37 @@ bool MvSinWave::Animating() {
 
 void MvSinWave::Repaint() {
   EraseInternalSurface();
-  if (pointCount > 0) SetPixels(points.data(), pointCount);
+  PlotPoints(points.data(), pointCount);
 }
 
 void MvSinWave::Redraw() {
-  EraseInternalSurface();
+  ErasePicture();
   const long long band = static_cast<long long>(height) - 2LL * oneSideThickness - verticalMargin;
   const double usable = band > 0 ? static_cast<double>(band) : 0.0;  // a band too thin is flat
   const double top = static_cast<double>(verticalMargin / 2 + oneSideThickness);
   const int thickness = static_cast<int>(oneSideThickness);
+  MvColorPoint* const out = points.data();  // a pointer of its own: the byte stores alias anything
   unsigned n = 0;
+  // The curve's rows are cut and compared with whole numbers: the library's sine decides wherever
+  // the quick one lies near enough to one to make a difference.
   for (int x = 0; x < width; ++x) {
     const double angle = phase * 0.1591549430918955 + x * 12.56637061435916 / width;
-    const double centre = (1 - std::sin(angle)) * usable * 0.5 + top;
-    const double y = centre + (2 * RandomProb() - 1) * noise;
+    const double jitter = (2 * RandomProb() - 1) * noise;
+    double y = (1 - effects::QuickSin(angle)) * usable * 0.5 + top + jitter;
+    if (effects::NearEdge(y, 0, usable * 0.5)) y = (1 - std::sin(angle)) * usable * 0.5 + top + jitter;
     if (y < 0 || !(y + thickness < height)) continue;
     const int yi = static_cast<int>(y);
-    points[n++] = Point(centreColour, x, yi);
+    out[n++] = Point(centreColour, x, yi);
+    int reach = 0;  // rows drawn on each side
     for (int k = 0; k < thickness; ++k) {
       if (y - (k + 1) < 0) continue;
       const MvColorPoint& c = colourTable[static_cast<std::size_t>(k)];
-      points[n++] = MvColorPoint{c.red, c.green, c.blue, x, yi + k + 1};
-      points[n++] = MvColorPoint{c.red, c.green, c.blue, x, yi - k - 1};
+      out[n++] = MvColorPoint{c.red, c.green, c.blue, x, yi + k + 1};
+      out[n++] = MvColorPoint{c.red, c.green, c.blue, x, yi - k - 1};
+      reach = k + 1;
     }
+    Drawn(RECT{x, yi - reach, x + 1, yi + reach + 1});
   }
   pointCount = n;
-  if (n > 0) SetPixels(points.data(), n);
+  WritePoints(out, n);
 }

@@ -1,6 +1,7 @@
 // MvTransparentOverlay: the canvas and its colour key, the background copy under the overlay with
-// its paste before each redraw, the redraw an animating effect asks for, and the colour remap
-// that keeps drawn colours off the transparent colour.
+// its paste before each redraw, the changed parts of the canvas that a redraw puts back and draws,
+// the redraw an animating effect asks for, and the colour remap that keeps drawn colours off the
+// transparent colour.
 #include "vantor/transparent_overlay.h"
 
 #include <algorithm>
@@ -10,11 +11,15 @@
 #include "vantor/gdi.h"
 #include "vantor/kernel.h"
 #include "vantor/kernel_state.h"
+#include "vantor/overlay_scene.h"
 #include "vantor/trace.h"
 
 namespace {
 
 constexpr unsigned kMostPieces = 50;  // visible pieces a paste handles (clip regions are short)
+// Neighbouring changed strips are drawn as one part when that draws fewer extra pixels than this:
+// about what one more blit costs besides its pixels.
+constexpr long kPixelsPerBlit = 300;
 
 // Whether the program has remapped a colour yet: its first remap is worth one warning.
 struct RemapState {
@@ -58,6 +63,11 @@ void MvTransparentOverlay::Init(int w, int h) {
   background_.Create(static_cast<unsigned>(w), static_cast<unsigned>(h));
   holdsCopy_ = false;
   copyDue_ = true;  // what lies behind is drawn by the time the overlay is
+  const std::size_t strips = static_cast<std::size_t>((w + kStripWidth - 1) / kStripWidth);
+  covered_.assign(strips, Rows{});
+  CoverAll();  // nothing is known of the canvas yet
+  changed_.assign(strips, Rows{});
+  changedBefore_.assign(strips, Rows{});
   SetColorKey(transparentColour);
   EraseInternalSurface();
 }
@@ -88,13 +98,13 @@ void MvTransparentOverlay::PutBackAtHeldPlace() {
   VANTOR::BackBuffer().BltFast(background_, heldRect_.left, heldRect_.top, &source);
 }
 
-void MvTransparentOverlay::PasteBackground() {
+void MvTransparentOverlay::PasteBackground(const RECT& within) {
   RECT pieces[kMostPieces];
   unsigned count = 0;
   if (!GetVisibleRects(pieces, kMostPieces, &count)) return;
   MvSurface& back = VANTOR::BackBuffer();
   for (unsigned i = 0; i < count; ++i) {
-    const RECT piece = Intersection(pieces[i], heldRect_);
+    const RECT piece = Intersection(Intersection(pieces[i], heldRect_), within);
     if (Empty(piece)) continue;
     const RECT source{piece.left - heldAt_.x, piece.top - heldAt_.y, piece.right - heldAt_.x,
                       piece.bottom - heldAt_.y};
@@ -111,22 +121,166 @@ void MvTransparentOverlay::SetScreenPos(int x, int y) {
 
 void MvTransparentOverlay::DrawToBack() {
   if (!initialized) return;
+  const bool asked = asked_;
+  asked_ = false;
   const bool moved = heldAt_.x != ScreenX() || heldAt_.y != ScreenY();  // a scroll, say
+  // The changed parts suffice only where the back buffer holds what this overlay left in it.
+  const bool plain = localTransforms.count == 0 && localEffects.count == 0 && drawEnabled && !highlighted;
+  if (tracking_ && RedrawnBehind()) drawAll_ = 2;  // drawn twice when marked: in this pass and the next
+  const bool drawAll = copyDue_ || !holdsCopy_ || moved || drawAll_ > 0 || !tracking_ || !asked || !plain;
   if (copyDue_ || !holdsCopy_ || moved) {
     CopyBackground();  // the back buffer under the overlay is the background now
+    MvOverlay::DrawToBack();
+  } else if (drawAll) {
+    PasteBackground(ScreenRect());
+    MvOverlay::DrawToBack();
   } else {
-    PasteBackground();
+    DrawChangedParts();
   }
-  MvOverlay::DrawToBack();
+  for (std::size_t i = 0; i < changed_.size(); ++i) {
+    changedBefore_[i] = drawAll ? Rows{0, height} : changed_[i];
+    changed_[i] = Rows{};
+  }
+  if (drawAll_ > 0) --drawAll_;
 }
 
-bool MvTransparentOverlay::NeedsRedraw() { return MvOverlay::NeedsRedraw() || (initialized && Animating()); }
+void MvTransparentOverlay::DrawChangedParts() {
+  RECT pieces[kMostPieces];
+  unsigned count = 0;
+  if (!GetVisibleRects(pieces, kMostPieces, &count)) return;
+  const bool flipping = VANTOR::Kernel().bFlippingSwapsBuffers;
+  const POINT at{ScreenX(), ScreenY()};
+  MvSurface& back = VANTOR::BackBuffer();
+  const auto draw = [&](const RECT& part) {  // canvas coordinates
+    const RECT onScreen{part.left + at.x, part.top + at.y, part.right + at.x, part.bottom + at.y};
+    for (unsigned i = 0; i < count; ++i) {
+      const RECT piece = Intersection(pieces[i], onScreen);
+      if (Empty(piece)) continue;
+      const RECT held = Intersection(piece, heldRect_);
+      if (!Empty(held)) {
+        const RECT source{held.left - heldAt_.x, held.top - heldAt_.y, held.right - heldAt_.x,
+                          held.bottom - heldAt_.y};
+        back.BltFast(background_, held.left, held.top, &source);
+      }
+      const RECT source{subImage.left + piece.left - at.x, subImage.top + piece.top - at.y,
+                        subImage.left + piece.right - at.x, subImage.top + piece.bottom - at.y};
+      back.BltFast(*this, piece.left, piece.top, &source);
+    }
+  };
+  RECT part{0, 0, 0, 0};
+  long partPixels = 0;  // what the strips in part changed
+  for (std::size_t i = 0; i < changed_.size(); ++i) {
+    Rows rows = changed_[i];
+    if (flipping) Join(rows, changedBefore_[i]);
+    if (rows.bottom <= rows.top) continue;
+    const int left = static_cast<int>(i) * kStripWidth;
+    const RECT strip{left, rows.top, std::min(left + kStripWidth, width), rows.bottom};
+    const long stripPixels = static_cast<long>(strip.right - strip.left) * (strip.bottom - strip.top);
+    if (!Empty(part) && part.right == strip.left) {
+      const RECT joined{part.left, std::min(part.top, strip.top), strip.right,
+                        std::max(part.bottom, strip.bottom)};
+      const long joinedPixels = static_cast<long>(joined.right - joined.left) * (joined.bottom - joined.top);
+      if (joinedPixels - partPixels - stripPixels < kPixelsPerBlit) {
+        part = joined;
+        partPixels += stripPixels;
+        continue;
+      }
+    }
+    if (!Empty(part)) draw(part);
+    part = strip;
+    partPixels = stripPixels;
+  }
+  if (!Empty(part)) draw(part);
+}
+
+bool MvTransparentOverlay::WantsRedraw() { return MvOverlay::NeedsRedraw() || (initialized && Animating()); }
+
+bool MvTransparentOverlay::NeedsRedraw() {
+  asked_ = WantsRedraw();
+  return asked_;
+}
+
+// Sprites are left out: one drawn forces the pass, which this overlay sees as not being asked.
+bool MvTransparentOverlay::RedrawnBehind() const {
+  const RECT place = ScreenRect();
+  for (MvOverlay* o : VANTOR::Overlays().InOrder()) {
+    if (o == this) return false;
+    if (!o->IsInitialized() || !o->IsVisible() || o->IsSprite()) continue;
+    if (Empty(Intersection(o->ScreenRect(), place))) continue;
+    auto* effect = dynamic_cast<MvTransparentOverlay*>(o);
+    if (effect ? effect->WantsRedraw() : o->NeedsRedraw()) return true;
+  }
+  return false;
+}
 
 void MvTransparentOverlay::Repaint() { EraseInternalSurface(); }
 
 void MvTransparentOverlay::OnRestore(bool modeSwitch) {
   MvOverlay::OnRestore(modeSwitch);
+  drawAll_ = std::max(drawAll_, 1);
+  CoverAll();  // rebuilt: black, not the transparent colour
   if (initialized) Repaint();
+}
+
+void MvTransparentOverlay::Join(Rows& into, Rows rows) {
+  if (rows.bottom <= rows.top) return;
+  if (into.bottom <= into.top) {
+    into = rows;
+    return;
+  }
+  into.top = std::min(into.top, rows.top);
+  into.bottom = std::max(into.bottom, rows.bottom);
+}
+
+void MvTransparentOverlay::ErasePicture() {
+  if (!initialized) return;
+  tracking_ = true;
+  for (std::size_t i = 0; i < covered_.size(); ++i) {
+    const Rows rows = covered_[i];
+    if (rows.bottom <= rows.top) continue;
+    const int left = static_cast<int>(i) * kStripWidth;
+    DrawRect(RECT{left, rows.top, std::min(left + kStripWidth, width), rows.bottom}, transparentColour,
+             transparentColour);
+    Join(changed_[i], rows);
+    covered_[i] = Rows{};
+  }
+}
+
+void MvTransparentOverlay::Drawn(const RECT& r) {
+  const RECT part = Intersection(r, RECT{0, 0, width, height});
+  if (Empty(part) || covered_.empty()) return;
+  for (int i = part.left / kStripWidth; i <= (part.right - 1) / kStripWidth; ++i) {
+    Join(covered_[static_cast<std::size_t>(i)], Rows{part.top, part.bottom});
+    Join(changed_[static_cast<std::size_t>(i)], Rows{part.top, part.bottom});
+  }
+}
+
+// Straight to the backend: the canvas is no display surface, so the kernel has nothing to note of
+// each point.
+void MvTransparentOverlay::WritePoints(const MvColorPoint* points, unsigned count) {
+  ISURFACE* canvas = Backend();
+  if (canvas && count > 0) canvas->SetPixels(points, count);
+}
+
+void MvTransparentOverlay::PlotPoints(const MvColorPoint* points, unsigned count) {
+  if (!Backend() || count == 0 || covered_.empty()) return;
+  WritePoints(points, count);
+  // The rows each strip's points reach, gathered before they join the covered and changed rows.
+  const int strips = static_cast<int>(covered_.size());
+  std::vector<Rows>& reach = reach_;
+  reach.assign(covered_.size(), Rows{height, 0});
+  const auto w = static_cast<unsigned>(width), h = static_cast<unsigned>(height);
+  for (unsigned i = 0; i < count; ++i) {
+    const MvColorPoint& p = points[i];
+    if (static_cast<unsigned>(p.x) >= w || static_cast<unsigned>(p.y) >= h) continue;
+    Rows& rows = reach[static_cast<unsigned>(p.x) / kStripWidth];
+    rows.top = std::min(rows.top, p.y);
+    rows.bottom = std::max(rows.bottom, p.y + 1);
+  }
+  for (int i = 0; i < strips; ++i) {
+    Join(covered_[static_cast<std::size_t>(i)], reach[static_cast<std::size_t>(i)]);
+    Join(changed_[static_cast<std::size_t>(i)], reach[static_cast<std::size_t>(i)]);
+  }
 }
 
 void MvTransparentOverlay::Background::OnRestore(bool) {
@@ -137,6 +291,13 @@ void MvTransparentOverlay::Background::OnRestore(bool) {
 void MvTransparentOverlay::SetTransparentColor(unsigned long colour) {
   transparentColour = colour;
   SetColorKey(colour);
+  CoverAll();  // what was erased in the old colour shows now
+}
+
+void MvTransparentOverlay::CoverAll() {
+  for (Rows& rows : covered_) rows = Rows{0, height};
+  drawAll_ = std::max(drawAll_, 1);
+  ++canvasEpoch_;
 }
 
 void MvTransparentOverlay::EraseInternalSurface() {
@@ -153,6 +314,9 @@ void MvTransparentOverlay::EraseInternalSurface() {
   DeleteObject(brush);
   DeleteObject(pen);
   ReleaseDC(dc);
+  for (std::size_t i = 0; i < covered_.size(); ++i) covered_[i] = Rows{};
+  drawAll_ = std::max(drawAll_, 1);
+  ++canvasEpoch_;
 }
 
 unsigned long MvTransparentOverlay::GetColor(unsigned long colour) const {

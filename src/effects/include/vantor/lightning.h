@@ -9,6 +9,7 @@
 // order, so a seeded generator repeats a run exactly.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -65,8 +66,13 @@ class MvLightning : public MvTransparentOverlay {
   void Trace(float intensity, int x, int y);
   // Paints the lit cells of the glow and fades it one frame.
   void Render();
-  // The glow cell of column x, row y.
-  float& Cell(int x, int y) { return glow[static_cast<std::size_t>(x) * params.height + y]; }
+  // The glow cell of column x, row y, which the frame's pass over the column then reaches.
+  float& Cell(int x, int y) {
+    GlowRows& rows = glowRows[static_cast<std::size_t>(x)];
+    rows.top = std::min(rows.top, y);
+    rows.bottom = std::max(rows.bottom, y + 1);
+    return glow[static_cast<std::size_t>(x) * params.height + y];
+  }
 
   BOLT_PARAMS params;
   MvColorPoint colourTable[256] = {};
@@ -76,6 +82,13 @@ class MvLightning : public MvTransparentOverlay {
   TickTimer frameTimer;
   TickTimer boltTimer;
   std::vector<float> glow;  // column by column
+  // Per column, the rows a frame passes over: every cell outside them is at or below both 10 and
+  // the floor, so a frame neither draws nor fades it.
+  struct GlowRows {
+    int top = 0;
+    int bottom = 0;
+  };
+  std::vector<GlowRows> glowRows;
   unsigned pointCount = 0;
 
  private:

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "vantor/tick_timer.h"
 #include "vantor/transparent_overlay.h"
@@ -42,7 +43,7 @@ class MvLissajous : public MvTransparentOverlay {
  protected:
   bool Animating() override;
   void Repaint() override { Redraw(); }
-  // The figure at the current phases; answers the points plotted (0 without a device context).
+  // The figure at the current phases; answers the points plotted (0 when the canvas has no pixels).
   unsigned Redraw();
 
   unsigned long colour = 0xFFFFFF;
@@ -55,4 +56,7 @@ class MvLissajous : public MvTransparentOverlay {
   unsigned multiplierY = 1;
   TickTimer frameTimer;
   std::uint32_t frameInterval = TickTimer::kNever;
+
+ private:
+  std::vector<MvColorPoint> points_;  // one redraw's, kept to allocate once
 };

@@ -36,4 +36,11 @@ class MvProgressBar : public MvTransparentOverlay {
   unsigned segments = 1;
   unsigned long filledColour = 0xFFFFFF;
   unsigned long emptyColour = 0x00FF00;
+
+ private:
+  // The filled segments the canvas shows, while the canvas keeps them (its epoch) in the layout
+  // they were drawn in; -1: not known, the whole bar is drawn.
+  int shownFilled_ = -1;
+  unsigned shownEpoch_ = 0;
+  unsigned shownSegments_ = 0;
 };
