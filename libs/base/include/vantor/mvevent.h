@@ -31,7 +31,9 @@ class MvEvent {
   // A notification code no other call has returned (1, 2, 3, ... for the life of the process).
   static int GenerateUniqueMessage();
 
+  // observer hears this source's broadcasts.
   bool IsObservedBy(const MvEvent* observer) const;
+  // How many observers hear this source.
   int ObserverCount() const;
 
  private:

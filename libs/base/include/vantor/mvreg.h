@@ -12,7 +12,9 @@
 class MvConstReg {
  public:
   MvConstReg() = default;  // names no key: every read fails
+  // The key path (backslashes between names) below root; nothing is opened yet.
   MvConstReg(HKEY root, const char* path);
+  // The subkey below parent's key.
   MvConstReg(const MvConstReg& parent, const char* subkey);
 
   // True when the key exists and can be read.
@@ -41,7 +43,8 @@ class MvConstReg {
 // found and edited in the registry.
 class MvReg : public MvConstReg {
  public:
-  MvReg() = default;
+  MvReg() = default;  // names no key: reads and writes fail
+  // As MvConstReg's; the key is created by the first write.
   MvReg(HKEY root, const char* path);
   MvReg(const MvReg& parent, const char* subkey);
 

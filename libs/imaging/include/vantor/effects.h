@@ -15,6 +15,7 @@
 class MvShiftTransform : public MvTransform {
  public:
   MvShiftTransform(const RECT& area, int dx, int dy);
+  // The shift from the next draw on; the overlays it is attached to are not marked for redraw.
   void SetShift(int dx, int dy);
   bool Apply(int x, int y, CPoint& value, std::uint32_t* result, std::uint32_t colour) override;
 
@@ -29,6 +30,7 @@ class MvShiftTransform : public MvTransform {
 class MvWaveTransform : public MvTransform {
  public:
   MvWaveTransform(const RECT& area, int amplitude, int wavelength, int phase = 0);
+  // The phase in pixels from the next draw on; nothing is marked for redraw.
   void SetPhase(int phase);
   int Phase() const { return phase_; }
   bool Apply(int x, int y, CPoint& value, std::uint32_t* result, std::uint32_t colour) override;
@@ -47,6 +49,7 @@ class MvWaveTransform : public MvTransform {
 class MvSpotlightEffect : public MvLightingEffect {
  public:
   MvSpotlightEffect(const RECT& area, POINT centre, int radius, int ambient = 0, int peak = 100);
+  // The light's centre from the next draw on; nothing is marked for redraw.
   void SetCentre(POINT centre) { centre_ = centre; }
   bool Apply(int x, int y, int& value, std::uint32_t* result, std::uint32_t colour) override;
 

@@ -22,7 +22,10 @@ class MvRGBImage {
  public:
   MvRGBImage() = default;  // empty
 
+  // The file decoded (PNG, BMP, GIF, JPEG, TGA by its name); an empty image when it is missing,
+  // refused or cannot be decoded (see the head of this file).
   static MvRGBImage FromFile(const char* file);
+  // The bytes decoded, as FromFile; an empty image when they are refused or cannot be decoded.
   // nameHint names the data for the format guess (".tga") and becomes FileName(); may be null.
   static MvRGBImage FromMemory(const void* data, std::size_t size, const char* nameHint = nullptr);
   // An image of pixels a program made: width * height values 0xAARRGGBB, rows top to bottom; name

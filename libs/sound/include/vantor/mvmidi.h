@@ -11,8 +11,11 @@ struct _Mix_Music;
 
 class MvMidi {
  public:
+  // No music loaded.
   MvMidi();
+  // Loads the file at once; IsLoaded() tells whether that worked.
   explicit MvMidi(const char* file);
+  // Frees the music's data; the music stops if it was the one playing.
   ~MvMidi();
   MvMidi(const MvMidi&) = delete;
   MvMidi& operator=(const MvMidi&) = delete;
@@ -32,11 +35,17 @@ class MvMidi {
   // True while this music is the one playing (also while paused).
   bool IsPlaying() const;
 
+  // Stops the music playing and refuses every Play (false) until Enable.
   static void Disable();
+  // Play works again; nothing starts by itself.
   static void Enable();
+  // Music may play (true until Disable).
   static bool IsEnabled();
 
+  // Pauses, or resumes, the music and every sound effect channel; without an open device only the
+  // state is kept, for music started later.
   static void PauseAll(bool pause);
+  // PauseAll(true) is in force.
   static bool IsPaused();
 
   // Frees the data of every live music (the device is about to close).

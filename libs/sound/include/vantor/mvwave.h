@@ -13,6 +13,7 @@ struct Mix_Chunk;
 
 class MvWave {
  public:
+  // No sound loaded.
   MvWave();
   // Loads the file at once; IsLoaded() tells whether that worked.
   explicit MvWave(const char* file);
@@ -31,6 +32,7 @@ class MvWave {
   bool Play(int loops = 0, int fadeInMs = 0, int maxMs = 0);
   // Stops every channel playing this sound.
   void Stop();
+  // Some channel plays this sound now; false without a sound loaded.
   bool IsPlaying() const;
 
   // Remembers the window the sounds belong to. The mixer needs no window here, so nothing else

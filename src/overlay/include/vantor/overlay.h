@@ -108,6 +108,7 @@ class MvOverlay : public VTGOBJ, public MvSurface, public MvEvent {
   int WorldY() const { return worldY; }
   int ScreenX() const;
   int ScreenY() const;
+  // Places the top-left corner in the world (on the screen, for an overlay that does not scroll).
   void SetWorldPos(int x, int y);
   int ScreenXCenter() const { return ScreenX() + width / 2; }
   int ScreenYCenter() const { return ScreenY() + height / 2; }
@@ -118,7 +119,7 @@ class MvOverlay : public VTGOBJ, public MvSurface, public MvEvent {
   // Whether the overlay moves with the world; positions are not converted.
   void EnableScrolling(bool on) { scrollingEnabled = on; }
 
-  // --- Rectangles.
+  // --- Rectangles: on the screen, in the world, and the overlay's own (0, 0, width, height).
   MvRect ScreenRect() const;
   MvRect WorldRect() const;
   MvRect InternalRect() const { return MvRect(0, 0, width, height); }

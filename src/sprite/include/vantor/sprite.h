@@ -29,6 +29,7 @@
 // was shown. An empty screen rectangle means nothing is saved.
 class MvSpriteBuffer : public MvSurface {
  public:
+  // A buffer of size pixels, saving nothing yet.
   explicit MvSpriteBuffer(CSize size);
 
   // Where the saved pixels belong on the back buffer and where they lie in this buffer.
@@ -72,7 +73,8 @@ class MvSprite : public MvTiledOverlay {
   // ending it; frees its background buffers.
   ~MvSprite() override;
 
-  // --- Images. Each gives the sprite its background buffers, one tile in size.
+  // --- Images. Each gives the sprite its background buffers, one tile in size. The sheet forms
+  // load and cut as MvTiledOverlay::Init does, and refuse what it refuses.
   void Init(const char* file, bool useAlpha, int columns, int rows, int frames);
   void Init(const char* file, const char* maskFile, int columns, int rows, int frames);
   // One blank tile of width x height.
@@ -103,7 +105,7 @@ class MvSprite : public MvTiledOverlay {
   void SetScreenPos(int x, int y) override;
   void SetScreenPos(const MvPoint& p) { SetScreenPos(p.x, p.y); }
 
-  // --- Velocity and acceleration, in pixels per second.
+  // --- Velocity and acceleration, in pixels per second (nothing while the frame rate is unknown).
   void SetXVelocity(int v);
   // Held at 12 pixels per frame either way.
   void SetYVelocity(int v);

@@ -133,8 +133,11 @@ class MvSurface {
   bool HasAlphaMask() const;
 
   // --- Drawing (the two colours go to the backend in the caller's order); nothing without pixels.
+  // Fills the rectangle with colour1 and, when colour2 differs, frames it one pixel wide in colour2.
   void DrawRect(const RECT& rect, unsigned long colour1, unsigned long colour2);
+  // Fills the polygon of count points with colour1 and outlines it in colour2.
   void Polygon(const POINT* points, unsigned count, unsigned long colour1, unsigned long colour2);
+  // A one-pixel outline of the rectangle.
   void DrawFrame(const RECT& rect, unsigned long colour);
   // DrawRect over the whole surface.
   void Fill(unsigned long colour1, unsigned long colour2);
