@@ -39,6 +39,11 @@ class MvMidi {
   static void PauseAll(bool pause);
   static bool IsPaused();
 
+  // The music's loudness in percent, cut to 0..100 (100 until set); kept without a device, and
+  // given to the mixer whenever music starts.
+  static void SetVolume(int percent);
+  static int GetVolume();
+
   // Frees the data of every live music (the device is about to close).
   static void FreeAll();
 
