@@ -7,6 +7,9 @@
 set -euo pipefail
 game=$1 check=$2 out=$3
 [ -n "${DISPLAY:-}" ] || { echo "real_window: no DISPLAY" >&2; exit 1; }
+for tool in xdotool import; do
+  command -v "$tool" >/dev/null || { echo "real_window: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
+done
 rm -rf "$out" && mkdir -p "$out"
 
 VANTOR_REGISTRY_DIR="$out/registry" SDL_AUDIODRIVER=dummy "$game" >"$out/game.log" 2>&1 &
