@@ -10,7 +10,7 @@ packages=(
   libjpeg-dev libpng-dev
   libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
-  libx11-dev libxtst-dev xvfb xauth x11-utils time
+  libx11-dev libxtst-dev xvfb xauth x11-utils xdotool imagemagick time
 )
 
 missing=()

@@ -13,15 +13,21 @@
 //   - pauses when it loses the foreground, and switches between window and full screen on
 //     Alt-Enter (the kernel does it; the game redraws in OnRestore);
 //   - draws its score and texts with the engine's built-in font in text boxes, and builds its
-//     title screen and pause menu from buttons;
-//   - keeps the high score and its holder's name in the settings (the registry hives);
+//     title screen and pause menu from buttons, a list box of the best scores, an edit field for
+//     the name of a new best score and a slider for the music's volume;
+//   - flashes lightning across the sky when the ship is hit, and shows the lives left as a bar;
+//   - keeps the best scores, the high score's holder and the volume in the settings (the registry
+//     hives);
 //   - tells the player through VANTOR::ErrorMessage when a picture is missing, and ends.
 //
 // Keys: arrows steer, Enter or Space starts, 'p' pauses and resumes, Escape ends the game.
 // Run it:   build/release/bin/vantor_demo     (a window where a display exists)
 // Headless it plays a recorded session: see README.md.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "vantor/mvmath.h"
@@ -36,6 +42,9 @@ constexpr unsigned int kEnter = 0x0D;
 constexpr unsigned long kWhite = 0xFFFFFF;  // colours are 0x00BBGGRR
 constexpr unsigned long kGold = 0x40D0FF;
 constexpr unsigned long kPale = 0xF0E0D0;
+constexpr unsigned long kListBack = 0x2C1814;
+constexpr unsigned long kListRim = 0xE6AA96;
+constexpr unsigned long kLivesColour = 0x3050F0;
 
 // The landscape: each layer's pieces fill the wrap width times the layer's share exactly.
 constexpr unsigned int kWrapWidth = 2560;
@@ -85,6 +94,10 @@ constexpr int kMostThings = 10;
 constexpr int kLives = 3;
 constexpr int kSafeFrames = 90;  // after a hit the ship blinks and nothing hurts it
 constexpr int kGameOverFrames = 120;
+constexpr int kFlashFrames = 24;  // how long the sky flashes after a hit
+constexpr std::size_t kBestScores = 5;
+constexpr int kVolumeSteps = 5;  // 0, 25, 50, 75 and 100 percent
+constexpr int kNameLength = 10;
 
 // Within the front layer the larger group is drawn first: the ground, the texts, the things, the
 // ship, the buttons. Overlays drawn before the first sprite are drawn only when they change, so the
@@ -109,7 +122,42 @@ class Thing : public MvSprite {
   bool ended_ = false;
 };
 
-enum class State { Title, Playing, Paused, GameOver };
+enum class State { Title, Playing, Paused, GameOver, NameEntry };
+
+// One line of the table of best scores.
+struct Best {
+  unsigned long score;
+  std::string name;
+};
+
+// The table as the settings keep it: "score name" entries separated by '|', best first. Entries
+// that do not read (a damaged or hand-edited setting) are left out; the rest stay.
+std::vector<Best> ParseBest(const std::string& text) {
+  std::vector<Best> best;
+  std::size_t start = 0;
+  while (start <= text.size() && best.size() < kBestScores) {
+    std::size_t end = text.find('|', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string entry = text.substr(start, end - start);
+    char* rest = nullptr;
+    const unsigned long score = std::strtoul(entry.c_str(), &rest, 10);
+    if (rest != entry.c_str() && *rest == ' ' && rest[1] != '\0') best.push_back({score, rest + 1});
+    start = end + 1;
+  }
+  std::stable_sort(best.begin(), best.end(), [](const Best& a, const Best& b) { return a.score > b.score; });
+  return best;
+}
+
+std::string FormatBest(const std::vector<Best>& best) {
+  std::string text;
+  for (const Best& b : best) {
+    if (!text.empty()) text += '|';
+    text += std::to_string(b.score);
+    text += ' ';
+    text += b.name;
+  }
+  return text;
+}
 
 class Demo : public MvVantorApp {
  public:
@@ -145,6 +193,11 @@ class Demo : public MvVantorApp {
     for (Thing* thing : things_) delete thing;
     things_.clear();
     ship_.reset();
+    volume_.reset();
+    bestList_.reset();
+    nameField_.reset();
+    flash_.reset();
+    livesBar_.reset();
     sheets_.clear();
     buttons_.clear();
     texts_.clear();
@@ -158,10 +211,12 @@ class Demo : public MvVantorApp {
   bool DefaultWindowed() override { return true; }
 
   void OnFrame() override {
+    if (volume_->Changed()) SetVolume(volume_->GetIndex());
     switch (state_) {
       case State::Title: VANTOR::Scroll(-1, 0); break;  // the landscape drifts past the title
       case State::Playing: Play(); break;
-      case State::Paused: break;
+      case State::Paused:
+      case State::NameEntry: break;
       case State::GameOver:
         if (--gameOverFrames_ <= 0) ShowTitle();
         break;
@@ -181,6 +236,11 @@ class Demo : public MvVantorApp {
   }
 
   void OnKey(unsigned int key, int) override {
+    if (state_ == State::NameEntry && key != kEscape) {
+      if (key == kEnter) NameEntered();
+      else nameField_->ProcessKey(static_cast<int>(key));
+      return;
+    }
     switch (key) {
       case kEscape: VANTOR::Stop(); break;
       case kEnter:
@@ -195,10 +255,14 @@ class Demo : public MvVantorApp {
     }
   }
 
-  void OnMouse(int x, int y, bool left, bool) override {
+  void OnMouse(int x, int y, bool left, bool right) override {
     mouse_ = CPoint(x, y);
+    if (left && !mouseDown_) volume_->OnLeftClick(mouse_);  // a hidden slider ignores it
     mouseDown_ = left;
+    bestList_->HandleMouse(x, y, left, right);
   }
+
+  void OnMouseWheel(int x, int y, int delta) override { bestList_->HandleWheel(x, y, delta); }
 
   void OnButton(const MvButton* button) override {
     if (button == play_) StartGame();
@@ -218,10 +282,13 @@ class Demo : public MvVantorApp {
     Forget(thing);
     if (kind.enemy) {
       Play(hitSound_);
-      // Effect: a procedural flash over the playfield when the ship is hit goes here.
+      flash_->Show();
+      flashFrames_ = kFlashFrames;
       safeFrames_ = kSafeFrames;
       // The game ends in the next frame: the collision pass is still telling other sprites.
       if (--lives_ <= 0) gameOverNext_ = true;
+      // Rounded up, so that the bar fills a segment for each life left.
+      livesBar_->SetPercentage(static_cast<unsigned>((std::max(lives_, 0) * 100 + kLives - 1) / kLives));
     } else {
       Play(thing.GetKind() == kCoin ? coinSound_ : pickupSound_);
       score_ += kind.points;
@@ -271,20 +338,83 @@ class Demo : public MvVantorApp {
     big.SetColor(kGold);
     small.InitBuiltIn(2);
     small.SetColor(kPale);
-    hud_ = AddText(8, 8, 624, 24, small);
+    hud_ = AddText(8, 8, 500, 24, small);  // the lives bar stands to its right
     heading_ = AddText(0, 96, 640, 44, big);
     info_ = AddText(0, 156, 640, 72, small);
+    return LoadWidgets(small) && LoadEffects();
+  }
+
+  // The best scores' list box, the name field and the volume slider: all on the screen, none
+  // scrolling with the world, drawn with the texts before the sprites.
+  bool LoadWidgets(MvMonoFont font) {
+    bestList_ = std::make_unique<MvDXListBox>(kTextGroup);
+    bestList_->SetTextOffset(8, 6);
+    bestList_->SetNumLinesVisible(kBestScores);
+    bestList_->Init(200, 132, font);
+    bestList_->SetColor(kListBack, kListRim);
+    bestList_->SetTextColor(kPale, kGold, kPale);
+    bestList_->SetZPos(0);
+    bestList_->SetScreenPos(16, 260);
+    bestList_->RegisterThis();
+    bestList_->Hide();
+
+    nameField_ = std::make_unique<MvEditControl>(kTextGroup);
+    nameField_->Init(CRect(200, 220, 440, 246), font);
+    nameField_->SetBackColor(kListBack);
+    nameField_->SetMaxLength(kNameLength);
+    nameField_->SetCursor(CSize(2, 20), kGold, 500);
+    nameField_->SetZPos(0);
+    nameField_->RegisterThis();
+    nameField_->Hide();
+
+    const MvSlider::LAYOUT layout{{0, 0, 44, 44}, {196, 0, 240, 44}, {44, 4, 196, 40}};
+    volume_ = std::make_unique<MvSlider>(kTextGroup);
+    volume_->SetZPos(0);
+    volume_->Init("demo/volume.png", "demo/volume_levels.png", kVolumeSteps, layout, 250);
+    if (!Loaded(*volume_, "demo/volume.png")) return false;
+    if (volume_->GetCount() != kVolumeSteps) {
+      Missing("demo/volume_levels.png");
+      return false;
+    }
+    volume_->SetIndex(static_cast<int>(musicVolume_ / 25));
+    volume_->Hide();
+    return true;
+  }
+
+  // The lightning over the sky, shown for a moment after a hit; the lives bar beside the score.
+  // Both stand where the world does not move behind them: the sky and the score line.
+  bool LoadEffects() {
+    flash_ = std::make_unique<MvLightning>();
+    flash_->Init(640, 176, 0xFFF0F0, 0x603010);
+    flash_->SetFramesPerSecond(25);
+    flash_->SetZPos(480);
+    flash_->SetScreenPos(0, 40);
+    flash_->EnableScrolling(false);
+    flash_->RegisterThis();
+    flash_->Hide();
+    livesBar_ = std::make_unique<MvProgressBar>();
+    livesBar_->Init(112, 16);
+    livesBar_->SetParams(kLives, kLivesColour, 0xFF00FF);
+    livesBar_->SetZPos(0);
+    livesBar_->EnableScrolling(false);
+    livesBar_->SetScreenPos(520, 12);
+    livesBar_->RegisterThis();
+    livesBar_->Hide();
     return true;
   }
 
   // A picture that cannot be read gives a 0 x 0 overlay: the player is told, and the game ends.
   bool Loaded(const MvOverlay& overlay, const char* file) {
     if (overlay.GetWidth() > 0) return true;
+    Missing(file);
+    return false;
+  }
+
+  void Missing(const char* file) {
     const MvString path = GraphicsFilename(file);
     std::fprintf(stderr, "vantor_demo: cannot read the picture %s\n", path.c_str());
     VANTOR::ErrorMessage((MvString("The picture ") + path + " is missing or damaged, so the game cannot start.\n\n"
                           "Build the demo again to put its pictures beside it.").c_str());
-    return false;
   }
 
   MvButton* AddButton(const char* sheet, const char* name) {
@@ -326,30 +456,55 @@ class Demo : public MvVantorApp {
     if (wave) wave->Play();
   }
 
-  // --- Settings: the high score and its holder, and the name a new high score is kept under.
+  // --- Settings: the high score and its holder, the best scores, the name the last best score
+  // was kept under (the name field offers it again) and the music's volume.
   void ReadSettings() {
     highScore_ = 0;
     Get("HighScore", highScore_);
     CString name;
     highName_ = Get("HighScoreName", name) ? MvString(name) : MvString("nobody");
-    // Edit field: the player types this name at a new high score once the edit control lands; until
-    // then it comes from the settings, stored there on first start so it can be changed.
     CString player;
     if (!Get("PlayerName", player) || player.IsEmpty()) {
       player = "Player";
       Put("PlayerName", "Player");
     }
     playerName_ = player;
+    CString best;
+    if (Get("BestScores", best)) best_ = ParseBest(best.c_str());
+    musicVolume_ = 100;
+    Get("MusicVolume", musicVolume_);
+    musicVolume_ = std::min(musicVolume_, 100UL) / 25 * 25;  // a step of the slider
+    MvMidi::SetVolume(static_cast<int>(musicVolume_));
   }
 
-  void KeepHighScore() {
-    if (score_ <= 0 || static_cast<unsigned long>(score_) <= highScore_) return;
-    highScore_ = static_cast<unsigned long>(score_);
-    highName_ = playerName_;
-    // A setting that cannot be written (a read-only hive) costs the record, never the game.
-    if (!Put("HighScore", highScore_) || !Put("HighScoreName", highName_.c_str())) {
-      std::fprintf(stderr, "vantor_demo: the high score could not be saved\n");
-    }
+  // A setting that cannot be written (a read-only hive) costs the record, never the game.
+  void Keep(bool written) {
+    if (!written) std::fprintf(stderr, "vantor_demo: a setting could not be saved\n");
+  }
+
+  void SetVolume(int step) {
+    musicVolume_ = static_cast<unsigned long>(step) * 25;
+    MvMidi::SetVolume(static_cast<int>(musicVolume_));
+    Keep(Put("MusicVolume", musicVolume_));
+    std::printf("vantor_demo: music volume %lu%%\n", musicVolume_);
+  }
+
+  // The score earns a place in the table of best scores.
+  bool MakesTheTable() const {
+    if (score_ <= 0) return false;
+    return best_.size() < kBestScores || static_cast<unsigned long>(score_) > best_.back().score;
+  }
+
+  void KeepScore(const MvString& name) {
+    const unsigned long score = static_cast<unsigned long>(score_);
+    auto at = std::find_if(best_.begin(), best_.end(), [score](const Best& b) { return score > b.score; });
+    best_.insert(at, {score, name.c_str()});
+    if (best_.size() > kBestScores) best_.pop_back();
+    Keep(Put("BestScores", FormatBest(best_).c_str()));
+    if (score <= highScore_) return;
+    highScore_ = score;
+    highName_ = name;
+    Keep(Put("HighScore", highScore_) && Put("HighScoreName", highName_.c_str()));
     std::printf("vantor_demo: new high score %lu by %s\n", highScore_, highName_.c_str());
   }
 
@@ -378,14 +533,33 @@ class Demo : public MvVantorApp {
   void ShowTitle() {
     state_ = State::Title;
     ship_->Hide();
+    livesBar_->Hide();
+    nameField_->Hide();
     Centre(heading_, "STAR GATHERER");
     char line[160];
     std::snprintf(line, sizeof line, "High score %lu by %s", highScore_, highName_.c_str());
     Centre(info_, line);
     hud_->SetText("Arrows or mouse steer, P pauses, Esc ends");
-    // List box: the table of the best scores goes here once the list box lands.
-    // Slider: the music's volume goes here, below the buttons, once the slider lands.
+    bestList_->Clear();
+    for (std::size_t i = 0; i < best_.size(); ++i) {
+      char entry[64];
+      std::snprintf(entry, sizeof entry, "%zu %5lu %s", i + 1, best_[i].score, best_[i].name.c_str());
+      bestList_->AppendString(entry, false, true);
+    }
+    if (best_.empty()) bestList_->AppendString("no scores yet", false, false);
+    bestList_->Show();
     ShowButtons({play_, quit_});
+    ShowVolume(true);
+  }
+
+  // The volume slider below the buttons the screen shows.
+  void ShowVolume(bool on) {
+    if (!on) {
+      volume_->Hide();
+      return;
+    }
+    volume_->SetScreenPos((VANTOR::ScrXRes() - volume_->GetWidth()) / 2, 372);
+    volume_->Show();
   }
 
   void StartGame() {
@@ -398,6 +572,10 @@ class Demo : public MvVantorApp {
     heading_->SetText("");
     info_->SetText("");
     ShowButtons({});
+    bestList_->Hide();
+    ShowVolume(false);
+    livesBar_->SetPercentage(100);
+    livesBar_->Show();
     ship_->SetScreenPos(160, 200);
     ship_->Show();
     ShowScore();
@@ -411,12 +589,12 @@ class Demo : public MvVantorApp {
     Freeze(on);
     if (on) {
       Centre(heading_, "PAUSED");
-      // Effect: a procedural dimming of the paused playfield goes here.
-      // Slider: the music's volume goes here too, beside the pause menu's buttons.
       ShowButtons({resume_, toTitle_});
+      ShowVolume(true);
     } else {
       heading_->SetText("");
       ShowButtons({});
+      ShowVolume(false);
     }
     std::printf("vantor_demo: %s at frame %lu\n", on ? "paused" : "resumed", VANTOR::GetCurrFrame());
   }
@@ -432,13 +610,33 @@ class Demo : public MvVantorApp {
     else ship_->StartAnimation(false, false);
   }
 
+  // A score for the table asks for the player's name first; the title follows its Enter.
   void GameOver() {
-    state_ = State::GameOver;
-    gameOverFrames_ = kGameOverFrames;
-    std::printf("vantor_demo: game over with score %d\n", score_);
-    KeepHighScore();
+    std::printf("vantor_demo: game over with score %d at frame %lu\n", score_, VANTOR::GetCurrFrame());
     EndGame();
     Centre(heading_, "GAME OVER");
+    if (!MakesTheTable()) {
+      state_ = State::GameOver;
+      gameOverFrames_ = kGameOverFrames;
+      return;
+    }
+    state_ = State::NameEntry;
+    Centre(info_, "A best score! Your name, then Enter");
+    nameField_->SetText(playerName_);
+    nameField_->ProcessKey(MvEditControl::kKeyEnd);
+    nameField_->Show();
+  }
+
+  void NameEntered() {
+    MvString name = nameField_->GetText();
+    std::string kept;
+    for (const char c : std::string(name.c_str())) kept += c == '|' ? ' ' : c;  // the table's separator
+    while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+    if (kept.empty()) kept = playerName_.c_str();
+    playerName_ = kept.c_str();
+    Keep(Put("PlayerName", playerName_.c_str()));
+    KeepScore(playerName_);
+    ShowTitle();
   }
 
   // Every thing still in play ends; the ship leaves the screen.
@@ -446,7 +644,10 @@ class Demo : public MvVantorApp {
     for (Thing* thing : things_) thing->DeleteMe();
     things_.clear();
     ship_->Hide();
+    flash_->Hide();
+    flashFrames_ = 0;
     ShowButtons({});
+    ShowVolume(false);
   }
 
   void ShowScore() {
@@ -462,6 +663,7 @@ class Demo : public MvVantorApp {
       return;
     }
     ++frame_;
+    if (flashFrames_ > 0 && --flashFrames_ == 0) flash_->Hide();
     Steer();
     if (safeFrames_ > 0) {
       --safeFrames_;
@@ -555,6 +757,14 @@ class Demo : public MvVantorApp {
   MvWave* coinSound_ = nullptr;
   MvWave* hitSound_ = nullptr;
   std::unique_ptr<MvMidi> music_;
+  std::unique_ptr<MvDXListBox> bestList_;
+  std::unique_ptr<MvEditControl> nameField_;
+  std::unique_ptr<MvSlider> volume_;
+  std::unique_ptr<MvLightning> flash_;
+  std::unique_ptr<MvProgressBar> livesBar_;
+  std::vector<Best> best_;
+  unsigned long musicVolume_ = 100;
+  int flashFrames_ = 0;
   State state_ = State::Title;
   CPoint mouse_;
   bool mouseDown_ = false;

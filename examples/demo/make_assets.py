@@ -12,6 +12,8 @@
 #   star.png       6 x 1 tiles of 32 x 32: a star twinkling
 #   coin.png       8 x 1 tiles of 28 x 28: a coin turning
 #   button_*.png   1 x 3 tiles of 176 x 44: a labelled button up, down and highlighted
+#   volume.png     240 x 44: the music volume slider, arrows at both ends around its window
+#   volume_levels.png  1 x 5 rows of 152 x 36: a speaker and 0 to 4 bars, the volume's steps
 #   click.wav, hover.wav, pickup.wav, coin.wav, hit.wav: the effects; music.wav: a loop of music
 # The sprite sheets are see-through by their own alpha channel (fully opaque or fully clear).
 #   python3 examples/demo/make_assets.py
@@ -255,6 +257,27 @@ def button(name, text):
     c.save("button_%s.png" % name, alpha=True)
 
 
+def volume():
+    w, h = 240, 44
+    c = Canvas(w, h, (150, 170, 230))
+    c.fill(3, 3, w - 3, h - 3, (60, 70, 120))
+    c.fill(44, 4, 196, 40, (20, 24, 44))  # the window the steps show in
+    c.polygon([(30, 8), (30, 36), (10, 22)], (255, 255, 255))
+    c.polygon([(210, 8), (210, 36), (230, 22)], (255, 255, 255))
+    c.save("volume.png")
+    steps = 5
+    c = Canvas(152, 36 * steps, (20, 24, 44))
+    for step in range(steps):
+        top = 36 * step
+        c.fill(14, top + 13, 24, top + 23, (230, 230, 240))  # the speaker
+        c.polygon([(24, top + 13), (36, top + 5), (36, top + 31), (24, top + 23)], (230, 230, 240))
+        for bar in range(4):
+            left, height = 52 + bar * 24, 8 + bar * 6
+            colour = (255, 208, 64) if bar < step else (70, 76, 110)
+            c.fill(left, top + 30 - height, left + 16, top + 30, colour)
+    c.save("volume_levels.png")
+
+
 # --- The sounds: 8-bit mono at 11025 Hz.
 
 RATE = 11025
@@ -324,4 +347,5 @@ if __name__ == "__main__":
         make()
     for name, text in (("play", "PLAY"), ("quit", "QUIT"), ("resume", "RESUME"), ("title", "TITLE")):
         button(name, text)
+    volume()
     sounds_all()

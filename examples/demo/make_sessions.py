@@ -2,11 +2,13 @@
 # Writes the demo's recorded sessions as timed inputs (tests/e2e/recordings/demo_*.inputs), which
 # vantor_make_recording turns into the recordings beside them; the clock of such a recording is the
 # headless desktop's virtual clock, so that they replay the same way on every machine:
-#   demo_play      Enter starts a game; the arrows fly the ship right, up, down and left, the view
+#   demo_play      the volume slider's left arrow turns the music down a step; Enter starts a
+#                  game; the arrows fly the ship right, up, down and left, the view
 #                  scrolling past the bands; the mouse steers it; 'p' pauses and resumes; the window
 #                  loses the foreground (the game pauses) and gets it back; the Resume button is
-#                  clicked; Alt-Enter goes to full screen and back; then more flying until Escape
-#                  ends the game.
+#                  clicked (the pause menu's slider turns the music up again first); Alt-Enter goes
+#                  to full screen and back; then more flying until the game is lost; a new name
+#                  is typed for the best score and kept with Enter; Escape ends the game.
 #   demo_screenshot  a few seconds of flying: the README's picture is its last frame.
 #   demo_quit      Escape on the title screen.
 #   demo_close     the close box on the title screen.
@@ -49,6 +51,7 @@ def write(name, about, events):
 
 def play():
     e = []
+    click(e, 222, 394, 1000)  # the volume slider's left arrow, below the title's buttons
     tap(e, "enter", 2000)
     hold(e, "right", 2300, 9800)
     hold(e, "up", 3800, 4700)
@@ -58,6 +61,7 @@ def play():
     e.append((12230, "button down"))
     e.append((15800, "button up"))
     tap(e, "80", 16400)  # p pauses
+    click(e, 418, 394, 16900)  # the volume slider's right arrow, below the pause menu
     tap(e, "80", 17900)  # and resumes
     e.append((18800, "activate %s 0" % WINDOW))
     e.append((20000, "activate %s 1" % WINDOW))
@@ -68,8 +72,12 @@ def play():
     for start in range(26000, 68000, 3600):  # sweeps up and down through what comes, until lost
         hold(e, "up", start, start + 1500)
         hold(e, "down", start + 1800, start + 3300)
+    for i in range(6):  # "Player" out of the name field, and another name in
+        tap(e, "8", 69000 + 10 * i)
+    e.append((69100, "type Ace"))
+    tap(e, "enter", 69300)
     tap(e, "esc", 70000)
-    write("demo_play", "a game flown, paused three ways, switched to full screen and back", e)
+    write("demo_play", "a game flown, paused three ways, switched to full screen and back, a name kept", e)
 
 
 if __name__ == "__main__":

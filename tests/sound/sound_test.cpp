@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "test_support.h"
@@ -82,6 +83,7 @@ class SoundTest : public vt::test::HeadlessTest {
     MvWave::Uninit();
     MvMidi::Enable();
     MvMidi::PauseAll(false);
+    MvMidi::SetVolume(100);
     unsetenv("SDL_AUDIODRIVER");
     HeadlessTest::TearDown();
   }
@@ -227,6 +229,22 @@ TEST_F(SoundTest, PauseAllPausesMusicAndEffects) {
   EXPECT_EQ(Mix_PausedMusic(), 0);
   EXPECT_EQ(Mix_Paused(-1), 0);
   EXPECT_TRUE(music.IsPlaying());
+}
+
+// The volume is cut to 0..100, kept while no music plays, and reaches the mixer when music starts.
+TEST_F(SoundTest, MusicVolumeIsCutAndReachesTheMixer) {
+  for (const auto& [asked, kept] : {std::pair{40, 40}, {-5, 0}, {250, 100}}) {
+    MvMidi::SetVolume(asked);
+    EXPECT_EQ(MvMidi::GetVolume(), kept) << asked;
+  }
+  MvMidi::SetVolume(50);
+  Open();
+  Mix_VolumeMusic(MIX_MAX_VOLUME);  // as a device opened afresh has it
+  MvMidi music(wavFile.c_str());
+  ASSERT_TRUE(music.Play(true));
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+  MvMidi::SetVolume(25);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
 }
 
 TEST_F(SoundTest, MidiPlaysWhereTheMixerCan) {

@@ -21,6 +21,11 @@ std::vector<MvMidi*>& Musics() {
 const MvMidi* current = nullptr;  // the music last started
 bool enabled = true;
 bool paused = false;
+int volume = 100;  // percent
+
+void ApplyVolume() {
+  if (vt::sound::DeviceOpen()) Mix_VolumeMusic(volume * MIX_MAX_VOLUME / 100);
+}
 
 }  // namespace
 
@@ -46,6 +51,7 @@ bool MvMidi::Play(bool loop) {
   if (!enabled || !music_ || !vt::sound::DeviceOpen()) return false;
   if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) return false;
   current = this;
+  ApplyVolume();
   if (paused) Mix_PauseMusic();
   return true;
 }
@@ -83,6 +89,13 @@ void MvMidi::PauseAll(bool pause) {
 }
 
 bool MvMidi::IsPaused() { return paused; }
+
+void MvMidi::SetVolume(int percent) {
+  volume = std::clamp(percent, 0, 100);
+  ApplyVolume();
+}
+
+int MvMidi::GetVolume() { return volume; }
 
 void MvMidi::FreeAll() {
   for (MvMidi* music : Musics()) music->Free();

@@ -5,9 +5,11 @@
 // program that depends on nothing else runs the same way again, frame for frame. A recording
 // without clock lines (written by hand or by a tool) replays on the plain virtual clock instead,
 // each event when its time has come. A replay can itself be recorded, and the last frame presented
-// can be kept and saved when the program ends.
+// can be kept and saved when the program ends, as can a contact sheet: every n-th frame scaled
+// down into a grid.
 #include "recorded_run.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -54,7 +56,23 @@ struct RunState {
   std::vector<unsigned char> lastPixels;
   FrameView lastFrame{};
   bool presented = false;
+  // The contact sheet: thumbnails of every sheetEvery-th frame, XRGB8888, each cellW x cellH.
+  std::string sheetPng;
+  std::uint64_t sheetEvery = 0;
+  std::uint64_t sheetFrames = 0;  // frames presented so far
+  int cellW = 0;
+  int cellH = 0;
+  std::vector<std::vector<std::uint32_t>> thumbnails;
 };
+
+// The contact sheet's grid: its columns, and the most thumbnails it keeps. A longer run keeps
+// every other one and takes them half as often, so the sheet always spans the whole run.
+constexpr int kSheetColumns = 4;
+constexpr std::size_t kMostThumbnails = 32;
+constexpr int kSheetScale = 4;  // a thumbnail is a quarter of the first frame each way
+constexpr int kSheetGap = 2;
+constexpr std::uint32_t kSheetBackground = 0x202020;
+constexpr std::uint64_t kDefaultSheetEvery = 30;
 
 RunState& Run();
 
@@ -117,6 +135,85 @@ void SaveLastFrame() {
   }
 }
 
+// The pixel at (x, y) as XRGB8888.
+std::uint32_t PixelAt(const FrameView& frame, int x, int y) {
+  const auto* row = static_cast<const unsigned char*>(frame.pixels) + static_cast<std::size_t>(y) * frame.pitch;
+  if (frame.format == PixelFormat::XRGB8888) {
+    std::uint32_t p;
+    std::memcpy(&p, row + static_cast<std::size_t>(x) * 4, 4);
+    return p & 0xFFFFFF;
+  }
+  std::uint16_t p;
+  std::memcpy(&p, row + static_cast<std::size_t>(x) * 2, 2);
+  const std::uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+  return ((r * 255 / 31) << 16) | ((g * 255 / 63) << 8) | (b * 255 / 31);
+}
+
+// The frame averaged down into one cell: each cell pixel is the mean of the source pixels it
+// covers, so that a frame of another size (full screen, say) fills the same cell.
+void AddThumbnail(RunState& s, const FrameView& frame) {
+  if (s.cellW == 0) {
+    s.cellW = frame.width / kSheetScale > 0 ? frame.width / kSheetScale : 1;
+    s.cellH = frame.height / kSheetScale > 0 ? frame.height / kSheetScale : 1;
+  }
+  std::vector<std::uint32_t> cell(static_cast<std::size_t>(s.cellW) * static_cast<std::size_t>(s.cellH));
+  for (int cy = 0; cy < s.cellH; ++cy) {
+    const int y0 = cy * frame.height / s.cellH;
+    const int y1 = std::max(y0 + 1, (cy + 1) * frame.height / s.cellH);
+    for (int cx = 0; cx < s.cellW; ++cx) {
+      const int x0 = cx * frame.width / s.cellW;
+      const int x1 = std::max(x0 + 1, (cx + 1) * frame.width / s.cellW);
+      std::uint64_t r = 0, g = 0, b = 0;
+      for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+          const std::uint32_t p = PixelAt(frame, x, y);
+          r += p >> 16;
+          g += (p >> 8) & 0xFF;
+          b += p & 0xFF;
+        }
+      }
+      const std::uint64_t n = static_cast<std::uint64_t>(x1 - x0) * static_cast<std::uint64_t>(y1 - y0);
+      cell[static_cast<std::size_t>(cy) * static_cast<std::size_t>(s.cellW) + static_cast<std::size_t>(cx)] =
+          static_cast<std::uint32_t>(((r / n) << 16) | ((g / n) << 8) | (b / n));
+    }
+  }
+  s.thumbnails.push_back(std::move(cell));
+  if (s.thumbnails.size() <= kMostThumbnails) return;
+  std::vector<std::vector<std::uint32_t>> kept;
+  for (std::size_t i = 0; i < s.thumbnails.size(); i += 2) kept.push_back(std::move(s.thumbnails[i]));
+  s.thumbnails = std::move(kept);
+  s.sheetEvery *= 2;
+}
+
+void SaveContactSheet() {
+  RunState& s = Run();
+  const char* path = s.sheetPng.c_str();
+  if (s.thumbnails.empty()) {
+    TellUser("VANTOR_CONTACT_SHEET: no frame was presented, so nothing was saved to %s", path);
+    return;
+  }
+  const int count = static_cast<int>(s.thumbnails.size());
+  const int columns = std::min(count, kSheetColumns);
+  const int rows = (count + columns - 1) / columns;
+  const int width = kSheetGap + columns * (s.cellW + kSheetGap);
+  const int height = kSheetGap + rows * (s.cellH + kSheetGap);
+  std::vector<std::uint32_t> sheet(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                                   kSheetBackground);
+  for (int i = 0; i < count; ++i) {
+    const int left = kSheetGap + (i % columns) * (s.cellW + kSheetGap);
+    const int top = kSheetGap + (i / columns) * (s.cellH + kSheetGap);
+    for (int y = 0; y < s.cellH; ++y) {
+      std::memcpy(&sheet[static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(left)],
+                  &s.thumbnails[static_cast<std::size_t>(i)][static_cast<std::size_t>(y) * static_cast<std::size_t>(s.cellW)],
+                  static_cast<std::size_t>(s.cellW) * 4);
+    }
+  }
+  const FrameView view{sheet.data(), width, height, width * 4, PixelFormat::XRGB8888};
+  if (!headless::SaveFramePng(view, s.sheetPng)) {
+    TellUser("VANTOR_CONTACT_SHEET: cannot save the contact sheet to %s (%s)", path, LastWarning().c_str());
+  }
+}
+
 void Start(RunState& s) {
   const char* replay = std::getenv("VANTOR_REPLAY");
   const char* record = std::getenv("VANTOR_RECORD");
@@ -155,6 +252,21 @@ void Start(RunState& s) {
   if (lastFrame && *lastFrame) {
     s.lastFramePng = lastFrame;
     std::atexit(SaveLastFrame);
+  }
+  const char* sheet = std::getenv("VANTOR_CONTACT_SHEET");
+  const char* every = std::getenv("VANTOR_CONTACT_EVERY");
+  if (sheet && *sheet) {
+    s.sheetPng = sheet;
+    s.sheetEvery = kDefaultSheetEvery;
+    if (every && *every) {
+      char* end = nullptr;
+      const unsigned long long n = std::strtoull(every, &end, 10);
+      if (*every == '-' || *end != '\0' || n == 0 || n > 1000000) {
+        CannotRun("VANTOR_CONTACT_EVERY", std::string("'") + every + "' is not a number of frames from 1 to 1000000");
+      }
+      s.sheetEvery = n;
+    }
+    std::atexit(SaveContactSheet);
   }
 }
 
@@ -347,6 +459,7 @@ void Present(Driver& driver, HWND hwnd, const FrameView& frame) {
   driver.Present(hwnd, frame);
   --s.inDriver;
   if (!s.lastFramePng.empty()) Keep(s, frame);
+  if (!s.sheetPng.empty() && ValidFrame(frame) && s.sheetFrames++ % s.sheetEvery == 0) AddThumbnail(s, frame);
   if (!s.hashes) return;
   std::uint64_t h = 0xcbf29ce484222325ull;
   const int format = static_cast<int>(frame.format);

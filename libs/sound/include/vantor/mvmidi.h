@@ -48,6 +48,11 @@ class MvMidi {
   // PauseAll(true) is in force.
   static bool IsPaused();
 
+  // The music's loudness in percent, cut to 0..100 (100 until set); kept without a device, and
+  // given to the mixer whenever music starts.
+  static void SetVolume(int percent);
+  static int GetVolume();
+
   // Frees the data of every live music (the device is about to close).
   static void FreeAll();
 
