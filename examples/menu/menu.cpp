@@ -37,7 +37,10 @@ class MenuGame : public MvVantorApp {
   int Init() override {
     VANTOR::SetDispMode(VANTOR::DISPLAY_640x480x32);
     if (!MvVantorApp::Init()) return 0;
-    BuildScene();
+    if (!BuildScene()) {
+      Uninit();
+      return 0;
+    }
     return 1;
   }
 
@@ -86,8 +89,10 @@ class MenuGame : public MvVantorApp {
   }
 
  private:
-  void BuildScene() {
-    backdrop_.Init("menu\\backdrop.png", false, false);
+  // False, with the picture named, when one of the menu's pictures cannot be read.
+  bool BuildScene() {
+    backdrop_.Init("menu/backdrop.png", false, false);
+    if (!Loaded(backdrop_, "menu/backdrop.png")) return false;
     backdrop_.SetZPos(VANTOR::ScrZRes());
     backdrop_.EnableScrolling(false);
     backdrop_.RegisterThis();
@@ -110,12 +115,13 @@ class MenuGame : public MvVantorApp {
     // Eight lines of the list's 200 pixels, less 6 above and below: a line every 23 pixels.
     font.SetColor(kText);
     levels_.SetTextOffset(8, 6);
-    levels_.Init("menu\\list_back.png", font);
+    levels_.Init("menu/list_back.png", font);
+    if (!Loaded(levels_, "menu/list_back.png")) return false;
     levels_.SetScreenPos(kListX, kListY);
     levels_.SetNumLinesVisible(8);
     levels_.SetTextColor(kText, kSelectedText, kLockedText);
-    levels_.SetSelectionGraphic("menu\\list_select.png", 60, -4, -1);
-    levels_.SetScrollBox("menu\\list_scroll.png", kListX + 224, kListY + 4, kListY + 196 - kScrollBoxHeight);
+    levels_.SetSelectionGraphic("menu/list_select.png", 60, -4, -1);
+    levels_.SetScrollBox("menu/list_scroll.png", kListX + 224, kListY + 4, kListY + 196 - kScrollBoxHeight);
     for (const char* level : kLevels) levels_.AppendString(level, false, true);
     levels_.AppendString("Secret", false, false);  // shown, but not to be picked yet
     levels_.SetSel(0);
@@ -134,16 +140,25 @@ class MenuGame : public MvVantorApp {
       const char* picture;
       int y;
       const char* name;
-    } buttons[] = {{&up_, "menu\\button_up.png", kListY, "up"},
-                   {&clear_, "menu\\button_clear.png", kListY + 76, "clear"},
-                   {&down_, "menu\\button_down.png", kListY + 152, "down"},
-                   {&add_, "menu\\button_add.png", 358, "add"}};
+    } buttons[] = {{&up_, "menu/button_up.png", kListY, "up"},
+                   {&clear_, "menu/button_clear.png", kListY + 76, "clear"},
+                   {&down_, "menu/button_down.png", kListY + 152, "down"},
+                   {&add_, "menu/button_add.png", 358, "add"}};
     for (const auto& b : buttons) {
       b.button->Init(b.picture, false, MvButton::kHighlightStates);
+      if (!Loaded(*b.button, b.picture)) return false;
       b.button->SetScreenPos(kListX + 252, b.y);
       b.button->RegisterButton(b.name);
     }
     ShowSelection();
+    return true;
+  }
+
+  // A picture that cannot be read leaves its overlay 0 pixels wide.
+  bool Loaded(const MvOverlay& overlay, const char* file) {
+    if (overlay.GetWidth() > 0) return true;
+    std::fprintf(stderr, "vantor_menu: cannot read the picture %s\n", GraphicsFilename(file).c_str());
+    return false;
   }
 
   void AddLevel() {

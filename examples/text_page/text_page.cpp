@@ -53,6 +53,7 @@ class TextPage : public MvVantorApp {
     VANTOR::SetDispMode(VANTOR::DISPLAY_640x480x32);
     if (!MvVantorApp::Init()) return 0;
     paper_.Init(kPaper, false, false);
+    if (!Loaded(paper_.GetWidth(), kPaper)) return Fail();
     paper_.SetZPos(480);
     paper_.RegisterThis();
 
@@ -62,12 +63,14 @@ class TextPage : public MvVantorApp {
 
     MvMonoFont caps;
     caps.Init(kCaps, kCapsChars);
+    if (!Loaded(caps.Width(), kCaps)) return Fail();
     caps.SetSpacing(2);  // the glyphs are cut to their ink: without it the letters would touch
     caps.SetColor(kCapsColours[0]);
     Place(caps_, 20, 210, 600, 24, caps, "CAPITALS FROM A MASK PICTURE, IN ONE COLOUR.");
 
     MvBitmapFont digits;
     digits.Init(kDigits, kDigitChars);
+    if (!Loaded(digits.Width(), kDigits)) return Fail();
     digits.SetColorKey(kMagenta);
     Place(clock_, 20, 250, 300, 40, digits, "00:00");
 
@@ -109,6 +112,18 @@ class TextPage : public MvVantorApp {
   }
 
  private:
+  // A picture that cannot be read leaves its overlay or font 0 pixels wide: the page says which
+  // one and ends.
+  bool Loaded(int width, const char* file) {
+    if (width > 0) return true;
+    std::fprintf(stderr, "vantor_text_page: cannot read the picture %s\n", GraphicsFilename(file).c_str());
+    return false;
+  }
+  int Fail() {
+    Uninit();
+    return 0;
+  }
+
   static void Place(MvTextBox& box, int x, int y, int width, int height, const MvFont& font, const char* text) {
     box.Init(width, height, font);
     box.SetScreenPos(x, y);
