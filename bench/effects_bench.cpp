@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <initializer_list>
 
 #include "harness.h"
@@ -110,11 +109,7 @@ void Measure(const char* only) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The registry stays untouched: whatever the kernel would keep goes to a folder of the run's own.
-  std::error_code ec;
-  const std::filesystem::path registry = std::filesystem::temp_directory_path(ec) / "vantor-effects-bench";
-  std::filesystem::create_directories(registry, ec);
-  setenv("VANTOR_REGISTRY_DIR", registry.c_str(), 1);
+  const bench::ScratchRegistry registry("vantor-effects-bench");
   if (!bench::StartPlaneDisplay(640, 480)) {
     std::fprintf(stderr, "vantor_bench_effects: cannot start the 2D backend at 640x480x32 (%s)\n",
                  static_cast<const char*>(VANTOR::Kernel().engineLoadFailure));
@@ -124,6 +119,5 @@ int main(int argc, char** argv) {
   std::printf("640x480x32, real 2D backend, headless desktop; each effect 256x128, a frame due at every call\n");
   Measure(argc > 1 ? argv[1] : nullptr);
   bench::StopPlaneDisplay();
-  std::filesystem::remove_all(registry, ec);
   return targets.Summary();
 }

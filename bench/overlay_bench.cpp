@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -241,11 +240,7 @@ void MeasureHits() {
 }  // namespace
 
 int main() {
-  // The registry stays untouched: whatever the kernel would keep goes to a folder of the run's own.
-  std::error_code ec;
-  const std::filesystem::path registry = std::filesystem::temp_directory_path(ec) / "vantor-overlay-bench";
-  std::filesystem::create_directories(registry, ec);
-  setenv("VANTOR_REGISTRY_DIR", registry.c_str(), 1);
+  const bench::ScratchRegistry registry("vantor-overlay-bench");
   if (!bench::StartPlaneDisplay(kScreenWidth, kScreenHeight)) {
     std::fprintf(stderr, "vantor_bench_overlay: cannot start the 2D backend at 640x480x32 (%s)\n",
                  static_cast<const char*>(VANTOR::Kernel().engineLoadFailure));
@@ -256,7 +251,6 @@ int main() {
   MeasureRedraw();
   MeasureHits();
   bench::StopPlaneDisplay();
-  std::filesystem::remove_all(registry, ec);
 
   return targets.Summary();
 }

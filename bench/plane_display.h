@@ -5,11 +5,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "vantor/kernel_internal.h"
 #include "vantor/kernel_state.h"
+#include "vantor/overlay.h"
 #include "vantor/platform.h"
 #include "vantor/surface.h"
 
@@ -26,6 +31,28 @@ struct FrameCopy {
     std::memcpy(to.data(), from.data(), to.size() * sizeof to[0]);
     sink = sink + to[sink & 1023];
   }
+};
+
+// For the life of the object the registry is a folder of the run's own (VANTOR_REGISTRY_DIR), so
+// that whatever the kernel would keep leaves the user's settings untouched; the folder goes at the
+// end.
+class ScratchRegistry {
+ public:
+  explicit ScratchRegistry(const std::string& name) {
+    std::error_code ec;
+    folder_ = std::filesystem::temp_directory_path(ec) / name;
+    std::filesystem::create_directories(folder_, ec);
+    setenv("VANTOR_REGISTRY_DIR", folder_.c_str(), 1);
+  }
+  ~ScratchRegistry() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  ScratchRegistry(const ScratchRegistry&) = delete;
+  ScratchRegistry& operator=(const ScratchRegistry&) = delete;
+
+ private:
+  std::filesystem::path folder_;
 };
 
 inline LRESULT PlaneWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -52,6 +79,20 @@ inline bool StartPlaneDisplay(int width, int height) {
                                       nullptr, nullptr, nullptr, nullptr);
   return window && k.pEngine->Initialize(width, height, 32, true, window) &&
          k.primarySurface.CreatePrimary(&k.backBuffer);
+}
+
+// Squares of colours over the whole width x height screen, on the deepest layer: the background
+// the sprite and slider scenes move over. The caller registers it.
+inline void PaintSquares(MvOverlay& background, int width, int height) {
+  background.Init(width, height, true);
+  constexpr int kSquare = 40;
+  for (int y = 0; y < height; y += kSquare) {
+    for (int x = 0; x < width; x += kSquare) {
+      const unsigned long colour = static_cast<unsigned long>((x * 255 / width) << 16 | (y * 255 / height) << 8 | 0x60);
+      background.DrawRect(RECT{x, y, x + kSquare, y + kSquare}, colour, colour);
+    }
+  }
+  background.SetZPos(VANTOR::ScrZRes());
 }
 
 // The kernel's surfaces go before the kernel and the platform are reset.

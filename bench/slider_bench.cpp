@@ -40,21 +40,6 @@ bench::Targets targets({24, 8, 3, 36, 1});
 
 std::string Picture(const char* name) { return std::string(VT_SLIDER_PICTURES) + "/" + name; }
 
-// Squares of colours over the whole screen, behind the slider (the deepest layer).
-void PaintBackground(MvOverlay& background) {
-  background.Init(kScreenWidth, kScreenHeight, true);
-  constexpr int kSquare = 40;
-  for (int y = 0; y < kScreenHeight; y += kSquare) {
-    for (int x = 0; x < kScreenWidth; x += kSquare) {
-      const unsigned long colour =
-          static_cast<unsigned long>((x * 255 / kScreenWidth) << 16 | (y * 255 / kScreenHeight) << 8 | 0x60);
-      background.DrawRect(RECT{x, y, x + kSquare, y + kSquare}, colour, colour);
-    }
-  }
-  background.SetZPos(VANTOR::ScrZRes());
-  background.RegisterThis();
-}
-
 // A slider that slides the whole time and lets the bench see its items.
 class BenchSlider : public MvSlider {
  public:
@@ -117,7 +102,8 @@ bool StartDisplay() {
 // begins a slide and in frames in the middle of one. Answers 2 when they differ.
 int Measure() {
   MvOverlay background;
-  PaintBackground(background);
+  bench::PaintSquares(background, kScreenWidth, kScreenHeight);
+  background.RegisterThis();
   int status = 0;
   {
     BenchSlider slider;
@@ -188,6 +174,7 @@ int Measure() {
 }  // namespace
 
 int main() {
+  const bench::ScratchRegistry registry("vantor-slider-bench");
   if (!StartDisplay()) {
     std::fprintf(stderr, "the 2D backend cannot be loaded beside the program\n");
     return 2;

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -87,20 +86,6 @@ void PaintSheet(MvTiledOverlay& sheet, std::uint8_t blue) {
   sheet.SetPixels(disc.data(), static_cast<unsigned>(disc.size()));
   sheet.SetColorKey(kKey);
   sheet.Optimize();
-}
-
-// Squares of colours over the whole screen, behind every sprite (the deepest layer).
-void PaintBackground(MvOverlay& background) {
-  background.Init(kScreenWidth, kScreenHeight, true);
-  constexpr int kSquare = 40;
-  for (int y = 0; y < kScreenHeight; y += kSquare) {
-    for (int x = 0; x < kScreenWidth; x += kSquare) {
-      const unsigned long colour =
-          static_cast<unsigned long>((x * 255 / kScreenWidth) << 16 | (y * 255 / kScreenHeight) << 8 | 0x60);
-      background.DrawRect(RECT{x, y, x + kSquare, y + kSquare}, colour, colour);
-    }
-  }
-  background.SetZPos(VANTOR::ScrZRes());
 }
 
 // The pixels of a surface as they lie in it, into an SDL surface of the same format: both sides
@@ -473,7 +458,7 @@ bool StartDisplay() {
 // The parts a run measures: all of them, or the one named on the command line (for a profiler).
 void Measure(const std::string& part) {
   MvOverlay background;
-  PaintBackground(background);
+  bench::PaintSquares(background, kScreenWidth, kScreenHeight);
   background.RegisterThis();
   MvTiledOverlay ships, rocks;
   PaintSheet(ships, 0x20);
@@ -499,11 +484,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: vantor_bench_sprite [frame|collision|motion]\n");
     return 2;
   }
-  // The registry stays untouched: whatever the kernel would keep goes to a folder of the run's own.
-  std::error_code ec;
-  const std::filesystem::path registry = std::filesystem::temp_directory_path(ec) / "vantor-sprite-bench";
-  std::filesystem::create_directories(registry, ec);
-  setenv("VANTOR_REGISTRY_DIR", registry.c_str(), 1);
+  const bench::ScratchRegistry registry("vantor-sprite-bench");
   if (!StartDisplay()) {
     std::fprintf(stderr, "vantor_bench_sprite: cannot start the 2D backend at 640x480x32 (%s)\n",
                  static_cast<const char*>(VANTOR::Kernel().engineLoadFailure));
@@ -511,7 +492,6 @@ int main(int argc, char** argv) {
   }
   Measure(part);
   bench::StopPlaneDisplay();
-  std::filesystem::remove_all(registry, ec);
 
   return targets.Summary();
 }

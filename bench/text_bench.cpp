@@ -7,7 +7,6 @@
 #include <SDL_ttf.h>
 
 #include <cstdio>
-#include <filesystem>
 
 #include "harness.h"
 #include "plane_display.h"
@@ -56,11 +55,7 @@ int Measure() {
 }  // namespace
 
 int main() {
-  // The registry stays untouched: whatever the kernel would keep goes to a folder of the run's own.
-  std::error_code ec;
-  const std::filesystem::path registry = std::filesystem::temp_directory_path(ec) / "vantor-text-bench";
-  std::filesystem::create_directories(registry, ec);
-  setenv("VANTOR_REGISTRY_DIR", registry.c_str(), 1);
+  const bench::ScratchRegistry registry("vantor-text-bench");
   if (!bench::StartPlaneDisplay(640, 480)) {
     std::fprintf(stderr, "vantor_bench_text: cannot start the 2D backend at 640x480x32 (%s)\n",
                  static_cast<const char*>(VANTOR::Kernel().engineLoadFailure));
@@ -70,6 +65,5 @@ int main() {
   std::printf("640x480x32, real 2D backend, headless desktop; %s at %d pixels, white\n", kFontFile, kPixelSize);
   const int failed = Measure();
   bench::StopPlaneDisplay();
-  std::filesystem::remove_all(registry, ec);
   return failed ? failed : targets.Summary();
 }

@@ -6,7 +6,6 @@
 // run interleaved, many times; the median of the ratios is reported.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "harness.h"
@@ -95,11 +94,7 @@ void MeasureUnchangedScreen() {
 }  // namespace
 
 int main() {
-  // The registry stays untouched: whatever the kernel would keep goes to a folder of the run's own.
-  std::error_code ec;
-  const std::filesystem::path registry = std::filesystem::temp_directory_path(ec) / "vantor-widgets-bench";
-  std::filesystem::create_directories(registry, ec);
-  setenv("VANTOR_REGISTRY_DIR", registry.c_str(), 1);
+  const bench::ScratchRegistry registry("vantor-widgets-bench");
   if (!bench::StartPlaneDisplay(kScreenWidth, kScreenHeight)) {
     std::fprintf(stderr, "vantor_bench_widgets: cannot start the 2D backend at 640x480x32 (%s)\n",
                  static_cast<const char*>(VANTOR::Kernel().engineLoadFailure));
@@ -109,6 +104,5 @@ int main() {
   std::printf("640x480x32, real 2D backend, headless desktop; the menu example's pictures\n");
   MeasureUnchangedScreen();
   bench::StopPlaneDisplay();
-  std::filesystem::remove_all(registry, ec);
   return targets.Summary();
 }
