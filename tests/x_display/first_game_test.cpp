@@ -53,6 +53,17 @@ bool PollUntil(const std::function<bool()>& done, milliseconds limit) {
   return true;
 }
 
+// Clicks at (x, y) until done, up to ten times a second apart. A click the game takes within 100 ms
+// of its first mouse message is no click, and under load the game may take the pointer's move late,
+// so that the first click can come too soon for it.
+bool ClickUntil(vt::test::XServer& x, int px, int py, const std::function<bool()>& done) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    x.Click(px, py);
+    if (PollUntil(done, milliseconds(1000))) return true;
+  }
+  return false;
+}
+
 // The game as a child process, killed if the test leaves before it has ended (a game that a key
 // did not end runs until then).
 class GameProcess {
@@ -133,8 +144,7 @@ TEST(FirstGameWindowTest, ShowsTheGameFollowsAClickAndEndsOnQ) {
   // Clicks closer than 100 ms to the game's first mouse message are not clicks.
   x.MovePointer(left + 10, top + 10);
   std::this_thread::sleep_for(milliseconds(150));
-  x.Click(left + 500, top + 120);
-  EXPECT_TRUE(PollUntil([&] { return Near(screen(500, 120), kOrange); }, milliseconds(3000)))
+  EXPECT_TRUE(ClickUntil(x, left + 500, top + 120, [&] { return Near(screen(500, 120), kOrange); }))
       << std::hex << "the click point shows " << screen(500, 120);
   EXPECT_TRUE(Near(screen(320, 240), kGround)) << "the square is still in the middle";
 
@@ -179,8 +189,8 @@ TEST(FirstGameWindowTest, ARecordingFromTheWindowReplaysHeadlessToTheSameFrames)
     x.PressKey("c");  // the next colour
     x.MovePointer(left + 10, top + 10);
     std::this_thread::sleep_for(milliseconds(150));
-    x.Click(left + 200, top + 300);
-    ASSERT_TRUE(PollUntil([&] { return !Near(x.Pixel(left + 200, top + 300), kGround); }, milliseconds(3000)));
+    ASSERT_TRUE(
+        ClickUntil(x, left + 200, top + 300, [&] { return !Near(x.Pixel(left + 200, top + 300), kGround); }));
     x.PressKey("q");
     ASSERT_EQ(game.WaitForExit(milliseconds(30000)), 0);
   }
